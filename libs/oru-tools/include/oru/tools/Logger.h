@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace oru::tools {
+
+// Process-wide log written to "quorax.log" in the working directory.
+// The file is rewritten at every start and flushed after every entry, so a
+// crash keeps everything logged before it. The instance is a function-local
+// static; because the renderer's constructor logs first, the logger is built
+// first and destroyed last, and every destructor may still log.
+class Logger {
+public:
+    enum class LogLevel : int { Trace = 0, Info = 1, Warning = 2, Error = 3 };
+
+    static Logger& GetInstance()
+    {
+        static Logger instance;
+        return instance;
+    }
+
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    // Writes the message unchanged.
+    void Log(std::string message, LogLevel level);
+    void Log(std::string message, int level) { Log(std::move(message), static_cast<LogLevel>(level)); }
+
+    // Writes "YYYY-MM-DD HH:MM:SS.mmm " before the message (local time).
+    void LogWithDatenAndTime(std::string message, LogLevel level);
+    void LogWithDatenAndTime(std::string message, int level)
+    {
+        LogWithDatenAndTime(std::move(message), static_cast<LogLevel>(level));
+    }
+
+    void LogSeparationLine();
+
+    const std::string& FileName() const { return fileName; }
+
+private:
+    Logger();
+    ~Logger();
+
+    void Write(const std::string& text);
+
+    std::string fileName = "quorax.log";
+    std::FILE* file = nullptr;
+};
+
+// Local date and time with milliseconds, as used by LogWithDatenAndTime.
+std::string CurrentDateAndTime();
+
+} // namespace oru::tools

@@ -1,0 +1,64 @@
+#include "oru/tools/Logger.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace oru::tools {
+
+namespace {
+constexpr const char* separationLine =
+    "--------------------------------------------------------------------------------";
+}
+
+std::string CurrentDateAndTime()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    char withMillis[40];
+    std::snprintf(withMillis, sizeof withMillis, "%s.%03d", stamp, static_cast<int>(millis));
+    return withMillis;
+}
+
+Logger::Logger() : file(std::fopen(fileName.c_str(), "w")) {}
+
+Logger::~Logger()
+{
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+}
+
+void Logger::Write(const std::string& text)
+{
+    // Without a writable log the game still runs; entries are simply dropped.
+    if (file == nullptr) {
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}
+
+void Logger::Log(std::string message, LogLevel)
+{
+    Write(message);
+}
+
+void Logger::LogWithDatenAndTime(std::string message, LogLevel)
+{
+    Write(CurrentDateAndTime() + " " + message);
+}
+
+void Logger::LogSeparationLine()
+{
+    Write(separationLine);
+}
+
+} // namespace oru::tools

@@ -1,0 +1,45 @@
+#include "oru/tools/CPUInfo.h"
+#include "oru/tools/Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadLog()
+{
+    std::ifstream in(oru::tools::Logger::GetInstance().FileName());
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(Logger, EntriesReachTheFileAtOnceInEveryForm)
+{
+    auto& logger = oru::tools::Logger::GetInstance();
+    logger.Log("plain entry", 1);
+    logger.LogWithDatenAndTime("dated entry", 1);
+    logger.Log("first line\nsecond line", 1);
+    logger.LogSeparationLine();
+
+    // No close or flush by the test: each entry must already be on disk.
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("plain entry\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} dated entry\n)")));
+    EXPECT_NE(log.find("first line\nsecond line\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n-{20,}\n)")));
+}
+
+TEST(CPUInfo, DescribesProcessorMemoryAndSystem)
+{
+    const std::string info = oru::tools::CPUInfo::GetSystemInfo(true);
+    for (const char* item : {"CPU: ", "Cores: ", "Memory: ", "OS: ", "Kernel: Linux"}) {
+        EXPECT_NE(info.find(item), std::string::npos) << item << " missing in\n" << info;
+    }
+}
+
+} // namespace
