@@ -101,8 +101,7 @@ void DebugBox::Draw(std::uint32_t program, const glm::mat4& view, const glm::mat
     glBindVertexArray(pointVAO);
     glDrawArrays(GL_POINTS, 0, 1);
 
-    // Core profiles only guarantee a width of 1; wider lines are a hint the driver may ignore.
-    glLineWidth(1.0f);
+    glLineWidth(2.0f);
     glBindVertexArray(lineVAO);
     glDrawArrays(GL_LINES, 0, 24);
 }
