@@ -53,6 +53,18 @@ void AssetWriter::RememberModel(const std::string& relativeName, ModelData model
     models.push_back({relativeName, std::move(model)});
 }
 
+void AssetWriter::Append(AssetWriter&& other)
+{
+    for (WrittenImage& image : other.images) {
+        images.push_back(std::move(image));
+    }
+    for (WrittenModel& model : other.models) {
+        models.push_back(std::move(model));
+    }
+    other.images.clear();
+    other.models.clear();
+}
+
 const Image* AssetWriter::FindThumbnail(const std::string& relativeName) const
 {
     for (const WrittenImage& written : images) {

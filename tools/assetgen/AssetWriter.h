@@ -32,6 +32,8 @@ class AssetWriter {
     void WriteJpgImage(const std::string& relativeName, const std::string& group, const Image& image, int quality);
     void WriteText(const std::string& relativeName, const std::string& text);
     void RememberModel(const std::string& relativeName, ModelData model);
+    // Takes over what another writer remembered, after its own entries.
+    void Append(AssetWriter&& other);
 
     const std::vector<WrittenImage>& Images() const { return images; }
     const std::vector<WrittenModel>& Models() const { return models; }

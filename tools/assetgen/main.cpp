@@ -11,19 +11,38 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using oru::quor::AssetGen::AssetWriter;
 
-template <typename Step> void Timed(const char* name, Step step)
-{
-    const Clock::time_point start = Clock::now();
-    step();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("  %-16s %6.2f s\n", name, seconds);
-}
+struct Step {
+    const char* name;
+    void (*run)(AssetWriter&);
+};
+
+// Runs steps in order into their own writer and notes how long each took.
+struct Lane {
+    std::vector<Step> steps;
+    AssetWriter writer;
+    std::string timings;
+
+    void Run()
+    {
+        for (const Step& step : steps) {
+            const Clock::time_point start = Clock::now();
+            step.run(writer);
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            char line[64];
+            std::snprintf(line, sizeof line, "  %-16s %6.2f s\n", step.name, seconds);
+            timings += line;
+        }
+    }
+};
 
 int Usage()
 {
@@ -53,17 +72,29 @@ int main(int argc, char** argv)
 
     using namespace oru::quor::AssetGen;
     try {
-        AssetWriter writer(assetFolder);
         const Clock::time_point start = Clock::now();
         std::printf("quorax_assetgen: writing into %s\n", assetFolder.c_str());
-        Timed("room surfaces", [&] { GenerateRoomSurfaces(writer); });
-        Timed("skybox", [&] { GenerateSkybox(writer); });
-        Timed("container", [&] { GenerateContainer(writer); });
-        Timed("suit", [&] { GenerateSuit(writer); });
-        Timed("debug light", [&] { GenerateDebugLight(writer); });
-        Timed("hit sphere", [&] { GenerateHitSphere(writer); });
+        // Two lanes of about equal work for the two cores; every file is
+        // written by exactly one step, so the bytes do not depend on timing.
+        Lane surfaces{{{"room surfaces", GenerateRoomSurfaces}}, AssetWriter(assetFolder), {}};
+        Lane rest{{{"skybox", GenerateSkybox},
+                   {"container", GenerateContainer},
+                   {"suit", GenerateSuit},
+                   {"debug light", GenerateDebugLight},
+                   {"hit sphere", GenerateHitSphere}},
+                  AssetWriter(assetFolder),
+                  {}};
+        std::future<void> surfacesDone = std::async(std::launch::async, [&] { surfaces.Run(); });
+        rest.Run();
+        surfacesDone.get();
+        std::printf("%s%s", surfaces.timings.c_str(), rest.timings.c_str());
+
         if (!contactSheet.empty()) {
-            Timed("contact sheet", [&] { WriteContactSheet(writer, contactSheet); });
+            const Clock::time_point sheetStart = Clock::now();
+            surfaces.writer.Append(std::move(rest.writer));
+            WriteContactSheet(surfaces.writer, contactSheet);
+            const double seconds = std::chrono::duration<double>(Clock::now() - sheetStart).count();
+            std::printf("  %-16s %6.2f s\n", "contact sheet", seconds);
         }
         const double total = std::chrono::duration<double>(Clock::now() - start).count();
         std::printf("  %-16s %6.2f s\n", "total", total);
