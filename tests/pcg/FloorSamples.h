@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct FloorConfig {
     float minDepth = 20.0f;
     float maxDepth = 50.0f;
 };
+
+// Failures name the config, not its bytes.
+inline void PrintTo(const FloorConfig& config, std::ostream* out)
+{
+    *out << config.name;
+}
 
 const std::vector<FloorConfig>& SampleConfigs();
 
