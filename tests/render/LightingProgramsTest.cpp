@@ -194,20 +194,22 @@ TEST_F(LightingProgramsTest, SetUniformsFillsTheIndexedLightEntry)
     }
 }
 
-// A floor 2.5 below the light and a low wall standing on it at x = 5
-// (z from -1 to 1, 1 unit high), seen from straight above.
-class ShadowSceneTest : public LightingProgramsTest {
+// A floor 2.5 below the light and a low wall standing on it at x = wallX
+// (z from -wallX / 5 to wallX / 5, 1 unit high), seen from straight above.
+// Near, the floor behind the wall meets the light at 60 degrees; far, at 83.
+class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParamInterface<float> {
   protected:
     static constexpr int imageSize = 512;
     static constexpr float halfExtent = 32.0f; // world units across half the image
     static constexpr float floorY = -2.5f;
-    static constexpr float wallX = 5.0f;
     static constexpr float wallTop = -1.5f;
     static constexpr float farPlane = 300.0f;
 
     void SetUp() override
     {
         LightingProgramsTest::SetUp();
+        wallX = GetParam();
+        wallHalfWidth = wallX / 5.0f;
         std::vector<float> vertices;
         const auto quad = [&](const std::array<glm::vec3, 4>& corners, const glm::vec3& normal) {
             for (int index : {0, 1, 2, 0, 2, 3}) {
@@ -218,7 +220,8 @@ class ShadowSceneTest : public LightingProgramsTest {
         };
         const float e = halfExtent;
         quad({glm::vec3(-e, floorY, -e), {-e, floorY, e}, {e, floorY, e}, {e, floorY, -e}}, {0, 1, 0});
-        quad({glm::vec3(wallX, floorY, -1), {wallX, floorY, 1}, {wallX, wallTop, 1}, {wallX, wallTop, -1}}, {-1, 0, 0});
+        const float w = wallHalfWidth;
+        quad({glm::vec3(wallX, floorY, -w), {wallX, floorY, w}, {wallX, wallTop, w}, {wallX, wallTop, -w}}, {-1, 0, 0});
         vertexCount = static_cast<GLsizei>(vertices.size() / 14);
 
         glGenVertexArrays(1, &vao);
@@ -352,7 +355,7 @@ class ShadowSceneTest : public LightingProgramsTest {
                 halfExtent - (static_cast<float>(row) + 0.5f) * unitsPerPixel};
     }
 
-    static bool InWallShadow(glm::vec2 floor)
+    bool InWallShadow(glm::vec2 floor) const
     {
         // The light is at the origin: a floor point is hidden when the ray to it
         // passes through the wall's rectangle at x = wallX.
@@ -360,22 +363,29 @@ class ShadowSceneTest : public LightingProgramsTest {
             return false;
         }
         const float scale = wallX / floor.x;
-        return floorY * scale <= wallTop && std::abs(floor.y * scale) <= 1.0f;
+        return floorY * scale <= wallTop && std::abs(floor.y * scale) <= wallHalfWidth;
     }
 
     // -1 clearly lit, 1 clearly shadowed, 0 within `margin` of the shadow's edge.
-    static int Classify(glm::vec2 floor, float margin)
+    int Classify(glm::vec2 floor, float margin) const
     {
         int shadowed = 0;
         for (float dx : {-margin, 0.0f, margin}) {
             for (float dz : {-margin, 0.0f, margin}) {
-                shadowed += InWallShadow(floor + glm::vec2(dx, dz)) ? 1 : 0;
+                const glm::vec2 near = floor + glm::vec2(dx, dz);
+                // Past the floor's edge the map holds nothing, so the edge is no place to judge.
+                if (std::abs(near.x) > halfExtent - 1.0f || std::abs(near.y) > halfExtent - 1.0f) {
+                    return 0;
+                }
+                shadowed += InWallShadow(near) ? 1 : 0;
             }
         }
         return shadowed == 9 ? 1 : (shadowed == 0 ? -1 : 0);
     }
 
     glm::vec3 light{0.0f};
+    float wallX = 5.0f;
+    float wallHalfWidth = 1.0f;
     GLuint vao = 0;
     GLuint vbo = 0;
     GLsizei vertexCount = 0;
@@ -385,13 +395,18 @@ class ShadowSceneTest : public LightingProgramsTest {
     GLuint renderbuffers[2] = {0, 0};
 };
 
-TEST_F(ShadowSceneTest, ShadowModesDarkenExactlyTheWallsShadow)
+// Lit floor must stay exactly as without shadows (no acne, even edge-on), and
+// the shadow must reach within 0.3 units of the wall's foot (contact shadow),
+// a little more with the soft edge.
+TEST_P(ShadowSceneTest, ShadowModesDarkenExactlyTheWallsShadow)
 {
     RenderShadowMap();
     const std::vector<unsigned char> unshadowed = RenderScene(0);
     const unsigned char ambientOnly = static_cast<unsigned char>(std::lround(0.1 * 255.0));
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
+        // The soft taps reach further along a floor seen edge-on from the light.
+        const float margin = mode == 1 ? 0.3f : 0.3f + 0.02f * wallX;
         const std::vector<unsigned char> image = RenderScene(mode);
         int litPixelsChanged = 0;
         int shadowPixelsLit = 0;
@@ -399,7 +414,7 @@ TEST_F(ShadowSceneTest, ShadowModesDarkenExactlyTheWallsShadow)
         for (int row = 0; row < imageSize; ++row) {
             for (int column = 0; column < imageSize; ++column) {
                 const std::size_t at = static_cast<std::size_t>((row * imageSize + column) * 4);
-                const int kind = Classify(FloorAt(column, row), 0.3f);
+                const int kind = Classify(FloorAt(column, row), margin);
                 if (kind < 0 && std::abs(image[at] - unshadowed[at]) > 1) {
                     ++litPixelsChanged; // acne, or light leaking the wrong way
                 } else if (kind > 0) {
@@ -414,7 +429,7 @@ TEST_F(ShadowSceneTest, ShadowModesDarkenExactlyTheWallsShadow)
     }
 }
 
-TEST_F(ShadowSceneTest, DepthViewShowsStoredDistanceAndMarksShadow)
+TEST_P(ShadowSceneTest, DepthViewShowsStoredDistanceAndMarksShadow)
 {
     RenderShadowMap();
     const std::vector<unsigned char> image = RenderScene(3);
@@ -430,8 +445,10 @@ TEST_F(ShadowSceneTest, DepthViewShowsStoredDistanceAndMarksShadow)
     EXPECT_NEAR(lit.r, expected, 3);
     EXPECT_EQ(lit.r, lit.g);
     // Behind the wall: the wall's distance, tinted red.
-    const glm::ivec3 hidden = pixel({7.0f, 0.0f});
+    const glm::ivec3 hidden = pixel({wallX * 1.4f, 0.0f});
     EXPECT_GT(hidden.r, hidden.g + 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(WallDistances, ShadowSceneTest, ::testing::Values(5.0f, 20.0f));
 
 } // namespace
