@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <limits>
-#include <numeric>
 #include <utility>
 
 namespace oru::pcg::detail {
@@ -308,6 +306,9 @@ FloorPlan LayOutGridFloor(const FloorGeneratorParameter& parameter, RNG& rng)
         if (startDock != docks.size()) {
             break;
         }
+    }
+    if (startDock == docks.size()) {
+        startDock = 0; // unreachable: the easternmost room's east side is always clear
     }
     const Dock start = docks[startDock];
     const std::size_t startIndex =
