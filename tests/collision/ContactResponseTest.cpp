@@ -53,13 +53,24 @@ TEST_F(CollisionFixture, ResponsePointsFromThePlayerIntoTheWallOnEitherSide)
     }
 }
 
-TEST_F(CollisionFixture, PushIntoAWallEndIsStraightDespiteTheThinBoxes)
+TEST_F(CollisionFixture, ContactsAtAWallEndAreStraightAndNoneIsMissed)
 {
-    // The player touches only the end face of a segment, as at a door gap.
+    // A segment ending at a door gap; the player brushes its end and its corners.
     AddBox({-2.5f, 0, 0}, {4.0f, 5, 0.05f}, Walls); // x from -4.5 to -0.5
-    const std::vector<glm::vec3> normals = manager.TestCollision({-0.27f, 0, 0.05f});
-    ASSERT_EQ(normals.size(), 1u);
-    ExpectVec(normals.front(), {-1, 0, 0});
+    const struct {
+        glm::vec3 playerPosition;
+        glm::vec3 normal;
+    } cases[] = {
+        {{-0.27f, 0, 0.05f}, {-1, 0, 0}}, // against the end face
+        {{-0.27f, 0, 0.26f}, {0, 0, -1}}, // edge to edge, shallower along z
+        {{-0.26f, 0, -0.27f}, {0, 0, 1}}, // only just over the corner
+        {{-0.4f, 0, 0.27f}, {0, 0, -1}},  // along the side near the end
+    };
+    for (const auto& c : cases) {
+        const std::vector<glm::vec3> normals = manager.TestCollision(c.playerPosition);
+        ASSERT_EQ(normals.size(), 1u) << c.playerPosition.x << "," << c.playerPosition.z;
+        ExpectVec(normals.front(), c.normal);
+    }
 }
 
 TEST_F(CollisionFixture, OnlyWallsAndTargetsStopThePlayer)
@@ -78,8 +89,8 @@ class CornerTest : public CollisionFixture {
     void SetUp() override
     {
         CollisionFixture::SetUp();
-        AddBox({2, 0, 0}, {0.05f, 5, 8}, Walls); // wall at x = 2
-        AddBox({0, 0, 2}, {8, 5, 0.05f}, Walls); // wall at z = 2
+        AddBox({2, 0, -48}, {0.05f, 5, 100}, Walls); // wall at x = 2, ending at z = 2
+        AddBox({-48, 0, 2}, {100, 5, 0.05f}, Walls); // wall at z = 2, ending at x = 2
     }
     const glm::vec3 corner{1.8f, 0.0f, 1.8f};
 };

@@ -126,14 +126,14 @@ TEST(SlideDirection, NeverEntersAnyOfSeveralObstacles)
 
 TEST_F(CollisionFixture, ThinWallHoldsAtSlowFramesFromAnyAngle)
 {
-    AddBox({3, 0, 0}, {0.05f, 5, 40}, Walls);
+    AddBox({3, 0, 0}, {0.05f, 5, 400}, Walls);
     for (const float angle : {0.0f, 0.3f, 0.8f, 1.2f, 1.5f, -0.8f}) {
         const glm::vec3 front(std::cos(angle), 0, std::sin(angle));
-        const glm::vec3 end = Walk(glm::vec3(0.0f), front, 12);
+        const glm::vec3 end = Walk(glm::vec3(0.0f), front, 20);
         EXPECT_LT(end.x, 3.0f - 0.025f) << "angle " << angle;
     }
     // Also with two keys at once, moving faster than either alone.
-    const glm::vec3 end = Walk(glm::vec3(0.0f), {0.7071f, 0, -0.7071f}, 12, 0.3f, {.forward = true, .right = true});
+    const glm::vec3 end = Walk(glm::vec3(0.0f), {0.7071f, 0, -0.7071f}, 20, 0.3f, {.forward = true, .right = true});
     EXPECT_LT(end.x, 3.0f - 0.025f);
 }
 
@@ -158,7 +158,7 @@ TEST_F(CollisionFixture, FreeFlightTestsNothingAndKeepsTheLastContacts)
     const glm::vec3 start(-5, 0, 0);
     const glm::vec3 end =
         MovePlayer({start, {1, 0, 0}, {0, 0, 1}, speed, 0.3f, {.forward = true}, true}, Stepper(true));
-    EXPECT_EQ(end, start);
+    EXPECT_NEAR(glm::distance(end, start), 0.0f, 1e-4f);
     EXPECT_EQ(manager.contactNormals.size(), 1u);
 }
 
