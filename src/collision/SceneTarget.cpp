@@ -1,5 +1,7 @@
 #include "collision/SceneTarget.h"
 
+#include "collision/GameStats.h"
+
 #include <cmath>
 
 namespace oru::quor::Collision {
@@ -36,6 +38,17 @@ glm::vec3 SceneTarget::Update(float t)
         box->SetPosition(box->position + motionOffset);
     }
     return hit ? motionOffset : SwingOffset(target.movement, t);
+}
+
+void AddTargetCollision(btCollisionWorld& world, std::vector<SceneTarget>& targets, std::int32_t& nextTargetId,
+                        const TargetBoxShapeSource& shapeOf)
+{
+    for (SceneTarget& target : targets) {
+        const TargetBoxShape shape = shapeOf(target);
+        target.AddCollisionBox(world, nextTargetId, shape.boundsSize, shape.scale, shape.heightOffset);
+        GameStats::GetInstance().targets.push_back({nextTargetId, false});
+        ++nextTargetId;
+    }
 }
 
 } // namespace oru::quor::Collision

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ class SceneTarget {
     // index is the target's place in its room's list; it chooses the model.
     SceneTarget(std::uint32_t index, const oru::pcg::Target& levelTarget);
 
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+    SceneTarget(SceneTarget&&) noexcept = default;
+    SceneTarget& operator=(SceneTarget&&) noexcept = default;
+    ~SceneTarget() = default;
+
     const TargetModel& GetModelChoice() const { return modelChoices[modelChoice]; }
 
     // Takes the level-wide id and creates the box around the model: boundsSize is the
@@ -55,5 +62,19 @@ class SceneTarget {
     std::vector<TargetModel> modelChoices;
     std::size_t modelChoice = 0;
 };
+
+// What the box of a target's model needs from the model: its unscaled bounding-box
+// size, its scale and how far it was lowered.
+struct TargetBoxShape {
+    glm::vec3 boundsSize{1.0f};
+    float scale = 1.0f;
+    float heightOffset = 0.0f;
+};
+using TargetBoxShapeSource = std::function<TargetBoxShape(const SceneTarget&)>;
+
+// Gives each target of a room the next level-wide id, from nextTargetId on, creates
+// its box and enters it unhit in the game statistics.
+void AddTargetCollision(btCollisionWorld& world, std::vector<SceneTarget>& targets, std::int32_t& nextTargetId,
+                        const TargetBoxShapeSource& shapeOf);
 
 } // namespace oru::quor::Collision

@@ -62,6 +62,28 @@ TEST_F(CollisionFixture, TargetBoxIsCentredOnTheRaisedModelAndScaled)
     EXPECT_EQ(suit.id, 12u);
 }
 
+TEST_F(CollisionFixture, TargetsTakeLevelWideIdsAndEnterTheStatistics)
+{
+    std::vector<SceneTarget> first, second;
+    first.emplace_back(0, MovingTarget(0, 3.0f));
+    first.emplace_back(1, MovingTarget(1, 3.0f));
+    second.emplace_back(0, MovingTarget(2, 3.0f));
+    const TargetBoxShapeSource unitBox = [](const SceneTarget&) { return TargetBoxShape{}; };
+    std::int32_t nextId = 0;
+    AddTargetCollision(*manager.world, first, nextId, unitBox);
+    AddTargetCollision(*manager.world, second, nextId, unitBox);
+
+    EXPECT_EQ(nextId, 3);
+    EXPECT_EQ(second[0].id, 2u);
+    EXPECT_EQ(second[0].collisionBoxes[0]->targetId, 2);
+    const auto& entries = GameStats::GetInstance().targets;
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::int32_t id = 0; id < 3; ++id) {
+        EXPECT_EQ(entries[id].id, id);
+        EXPECT_FALSE(entries[id].hit);
+    }
+}
+
 TEST_F(CollisionFixture, BoxesTrailTheSwingByOneFrameAndRestWhenHit)
 {
     SceneTarget target(0, MovingTarget(0, 3.0f, {0, 0, 0}));
