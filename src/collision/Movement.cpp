@@ -26,10 +26,6 @@ std::vector<glm::vec3> HeldDirections(const MovementInput& input)
     return directions;
 }
 
-} // namespace
-
-namespace {
-
 // Rounding leaves about this much of a removed part behind.
 constexpr float intoObstacleTolerance = 1e-6f;
 
