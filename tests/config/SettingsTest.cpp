@@ -109,6 +109,11 @@ struct LineCase {
     std::string expectedFile; // the file Save writes afterwards
 };
 
+void PrintTo(const LineCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
 class SettingsLines : public SettingsFile, public ::testing::WithParamInterface<LineCase> {};
 
 std::string WithLine(const std::string& key, const std::string& line)
