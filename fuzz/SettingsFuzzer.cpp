@@ -50,8 +50,16 @@ using Values = std::array<std::uint32_t, 10>;
 const Values defaults{1280, 720, 0, 0, std::bit_cast<std::uint32_t>(0.1f), std::bit_cast<std::uint32_t>(300.0f),
                       0,    1,   1, 0};
 
+void RemoveWorkFolder()
+{
+    std::error_code error;
+    fs::remove_all(workFolder, error);
+}
+
+// abort() skips the exit handlers, so the work folder goes first.
 [[noreturn]] void Fail(const std::string& what)
 {
+    RemoveWorkFolder();
     std::fprintf(stderr, "\nsettings fuzzer: %s\n", what.c_str());
     std::fflush(stderr);
     std::abort();
@@ -221,12 +229,6 @@ void CheckSavedFile(const std::string& saved, const Values& stored)
     if (start != saved.size()) {
         Fail("saved file has more than ten lines:\n" + saved);
     }
-}
-
-void RemoveWorkFolder()
-{
-    std::error_code error;
-    fs::remove_all(workFolder, error);
 }
 
 } // namespace

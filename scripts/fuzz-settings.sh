@@ -52,7 +52,10 @@ if [ "$stale" -eq 1 ]; then
   mv "$binary.part" "$binary"
 fi
 
-# New inputs go to the build tree; the committed seeds are only read.
+# New inputs go to the build tree, from scratch each run so a run replays only the seeds and
+# the corpus stays small; the committed seeds are only read.
+rm -rf "$build/settings-corpus"
+mkdir -p "$build/settings-corpus"
 log=$build/settings-fuzz.log
 status=0
 "$binary" "${budget[@]}" -max_len=65536 -timeout=25 -print_final_stats=1 \
