@@ -147,7 +147,8 @@ bool Settings::ReadLines(const std::string& path, std::vector<std::string>& line
 {
     std::ifstream in(path);
     // A directory opens as a stream on Linux but cannot be read.
-    if (!in.is_open() || std::filesystem::is_directory(path)) {
+    std::error_code error;
+    if (!in.is_open() || std::filesystem::is_directory(path, error)) {
         std::cout << "ERROR: could not open settings file: " << path << std::endl;
         return false;
     }

@@ -1,0 +1,308 @@
+// libFuzzer target: any bytes as a whole settings file are loaded and saved again.
+// Whatever the input, the saved file must be the ten well-formed lines in their fixed
+// order, holding exactly the values a plain reading of the input gives, and loading
+// the saved file must give the same file again. Any violation aborts.
+
+#include "config/Settings.h"
+
+#include <array>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using oru::quor::BoolSetting;
+using oru::quor::FloatSetting;
+using oru::quor::IntSetting;
+using oru::quor::RenderToggle;
+using oru::quor::Settings;
+
+// Written out here rather than taken from the game's key tables, so a wrong table is caught too.
+constexpr std::array<const char*, 10> fileKeys{
+    "scr_width",     "scr_height",          "rng_mode",           "rng_seed", "rnd_near", "rnd_far", "rnd_vsync",
+    "rng_printseed", "rnd_gammacorrection", "rnd_colorcoderooms",
+};
+constexpr std::size_t firstFloat = 4;
+constexpr std::size_t firstBool = 6;
+
+const char* const inputPath = "input.cfg";
+const char* const savePath = "saved.cfg";
+fs::path workFolder;
+
+// The ten values in file order; floats kept as bits so that -0 and 0 differ.
+using Values = std::array<std::uint32_t, 10>;
+
+const Values defaults{1280, 720, 0, 0, std::bit_cast<std::uint32_t>(0.1f), std::bit_cast<std::uint32_t>(300.0f),
+                      0,    1,   1, 0};
+
+void RemoveWorkFolder()
+{
+    std::error_code error;
+    fs::remove_all(workFolder, error);
+}
+
+// abort() skips the exit handlers, so the work folder goes first.
+[[noreturn]] void Fail(const std::string& what)
+{
+    RemoveWorkFolder();
+    std::fprintf(stderr, "\nsettings fuzzer: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+// strtoul in base 10 over the text up to its first NUL, but only numbers that fit 32 bits
+// and are not negative count; anything else is no number.
+std::optional<std::uint32_t> ReadUnsigned(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] != '\0' && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '+') {
+        ++i;
+    }
+    constexpr std::uint64_t tooLarge = std::uint64_t{std::numeric_limits<std::uint32_t>::max()} + 1;
+    std::uint64_t value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(text[i] - '0'), tooLarge);
+    }
+    if (digits == 0 || value == tooLarge) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<float> ReadFloat(const std::string& text)
+{
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// What the settings must hold after loading the given file content over the defaults.
+Values ExpectedValues(const std::string& content)
+{
+    Values values = defaults;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) {
+            end = content.size();
+        }
+        const std::string line = content.substr(start, end - start);
+        start = end + 1;
+
+        const std::size_t blank = line.find(' ');
+        const std::string key = line.substr(0, blank);
+        const std::string value = blank == std::string::npos ? line : line.substr(blank + 1);
+        for (std::size_t index = 0; index < fileKeys.size(); ++index) {
+            if (key != fileKeys[index]) {
+                continue;
+            }
+            if (index >= firstFloat && index < firstBool) {
+                if (const auto number = ReadFloat(value)) {
+                    values[index] = std::bit_cast<std::uint32_t>(*number);
+                }
+            } else if (const auto number = ReadUnsigned(value)) {
+                values[index] = index >= firstBool ? (*number != 0 ? 1 : 0) : *number;
+            }
+        }
+    }
+    return values;
+}
+
+Values StoredValues(Settings& settings)
+{
+    return {
+        settings.intSettings[IntSetting::ScreenWidth],
+        settings.intSettings[IntSetting::ScreenHeight],
+        settings.intSettings[IntSetting::RngMode],
+        settings.intSettings[IntSetting::RngSeed],
+        std::bit_cast<std::uint32_t>(settings.floatSettings[FloatSetting::NearPlane]),
+        std::bit_cast<std::uint32_t>(settings.floatSettings[FloatSetting::FarPlane]),
+        settings.boolSettings[BoolSetting::VSync] ? 1u : 0u,
+        settings.boolSettings[BoolSetting::PrintSeed] ? 1u : 0u,
+        settings.boolSettings[BoolSetting::GammaCorrection] ? 1u : 0u,
+        settings.boolSettings[BoolSetting::ColorCodeRooms] ? 1u : 0u,
+    };
+}
+
+std::string Describe(const Values& values)
+{
+    std::ostringstream out;
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        out << ' ' << fileKeys[index] << '=';
+        if (index >= firstFloat && index < firstBool) {
+            out << std::bit_cast<float>(values[index]);
+        } else {
+            out << values[index];
+        }
+    }
+    return out.str();
+}
+
+std::string ReadWhole(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteWhole(const char* path, const std::uint8_t* data, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) {
+        Fail("could not write the input file");
+    }
+}
+
+bool IsUnsignedDecimal(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return std::stoull(text) <= std::numeric_limits<std::uint32_t>::max();
+}
+
+// The saved file: ten lines "key value\n" in the fixed order, each value a well-formed text of
+// its type that reads back as the value that was stored.
+void CheckSavedFile(const std::string& saved, const Values& stored)
+{
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < fileKeys.size(); ++index) {
+        const std::size_t end = saved.find('\n', start);
+        if (end == std::string::npos) {
+            Fail("saved file has fewer than ten lines:\n" + saved);
+        }
+        const std::string line = saved.substr(start, end - start);
+        start = end + 1;
+
+        const std::string prefix = std::string(fileKeys[index]) + ' ';
+        if (line.compare(0, prefix.size(), prefix) != 0) {
+            Fail("saved line " + std::to_string(index + 1) + " does not start with \"" + prefix + "\": " + line);
+        }
+        const std::string value = line.substr(prefix.size());
+        if (index >= firstFloat && index < firstBool) {
+            char* end = nullptr;
+            const float number = std::strtof(value.c_str(), &end);
+            const float expected = std::bit_cast<float>(stored[index]);
+            const float tolerance = 1e-5f * std::fabs(expected) + 2 * std::numeric_limits<float>::denorm_min();
+            if (value.empty() || value.find_first_of(" \t\r\v\f") != std::string::npos ||
+                end != value.c_str() + value.size() || !std::isfinite(number) ||
+                !(std::fabs(number - expected) <= tolerance)) {
+                Fail("saved float line is malformed or wrong: " + line + Describe(stored));
+            }
+        } else if (index >= firstBool) {
+            if (value != (stored[index] != 0 ? "1" : "0")) {
+                Fail("saved bool line is malformed or wrong: " + line);
+            }
+        } else if (!IsUnsignedDecimal(value) || std::stoul(value) != stored[index]) {
+            Fail("saved integer line is malformed or wrong: " + line);
+        }
+    }
+    if (start != saved.size()) {
+        Fail("saved file has more than ten lines:\n" + saved);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // tmpfs where there is one: every input is written, saved and synced to disk.
+    std::error_code error;
+    fs::path base = "/dev/shm";
+    if (!fs::is_directory(base, error) || access(base.c_str(), W_OK) != 0) {
+        base = fs::temp_directory_path();
+    }
+    std::string folder = (base / "quorax-settings-fuzz-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        Fail("could not create a work folder in " + base.string());
+    }
+    workFolder = folder;
+    std::atexit(RemoveWorkFolder);
+    // Relative names from here on, so nothing the settings code writes lands anywhere else.
+    fs::current_path(workFolder);
+
+    // The settings code reports every bad line on standard output; libFuzzer talks on stderr.
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull < 0 || dup2(devNull, STDOUT_FILENO) < 0) {
+        Fail("could not silence standard output");
+    }
+    close(devNull);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    WriteWhole(inputPath, data, size);
+    const std::string content(reinterpret_cast<const char*>(data), size);
+
+    Settings& settings = Settings::Instance();
+    settings.ResetToDefaults();
+    if (!settings.LoadFile(inputPath)) {
+        Fail("an existing, readable file did not load");
+    }
+    if (settings.fileName != inputPath) {
+        Fail("the loaded file did not become the save target");
+    }
+    for (const auto& [toggle, on] : settings.renderToggles) {
+        if (on) {
+            Fail("a render switch was set from the file: " + std::to_string(static_cast<int>(toggle)));
+        }
+    }
+    if (settings.shadowMode != 2 || settings.renderToggles.size() != 5 || settings.intSettings.size() != 4 ||
+        settings.floatSettings.size() != 2 || settings.boolSettings.size() != 4) {
+        Fail("the file changed the shadow mode or the set of settings");
+    }
+
+    const Values stored = StoredValues(settings);
+    const Values expected = ExpectedValues(content);
+    if (stored != expected) {
+        Fail("stored values differ from the lines read:\n stored  " + Describe(stored) + "\n expected" +
+             Describe(expected));
+    }
+
+    settings.fileName = savePath;
+    if (!settings.Save()) {
+        Fail("saving to a writable folder failed");
+    }
+    if (fs::exists(std::string(savePath) + ".tmp")) {
+        Fail("the temporary file was left behind");
+    }
+    const std::string saved = ReadWhole(savePath);
+    CheckSavedFile(saved, stored);
+
+    // The saved file is a fixed point: loading it and writing again gives the same text.
+    settings.ResetToDefaults();
+    if (!settings.LoadFile(savePath) || settings.Serialize() != saved) {
+        Fail("loading the saved file did not give it back:\n" + saved + "---\n" + settings.Serialize());
+    }
+    return 0;
+}
