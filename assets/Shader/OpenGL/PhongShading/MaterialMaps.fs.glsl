@@ -1,0 +1,199 @@
+#version 330 core
+// Imported models (targets): the room's lights and shadow as on the room's
+// surfaces, with the model's own diffuse, specular and normal maps.
+//
+// A model whose meshes carry specular or normal maps binds its samplers as
+// "material.texture_*"; one with diffuse maps only binds "texture_diffuse1".
+// The renderer tells which with the bool "useMaterialMaps" (the model's
+// hasMaterialMaps); left unset, the plain "texture_diffuse1" is read.
+
+// A room gets its own light or borrows those of the rooms it links to; no room
+// of a generated floor reaches this many.
+#define MAX_POINT_LIGHTS 8
+
+struct Material {
+    sampler2D texture_diffuse1;
+    sampler2D texture_specular1;
+    sampler2D texture_normal1;
+    float shininess;
+};
+
+struct PointLight {
+    vec3 position;
+    vec3 ambient;
+    vec3 diffuse;
+    float constant;
+    float linear;
+    float quadratic;
+};
+
+in VS_OUT {
+    vec3 FragPos;
+    vec3 Normal;
+    vec2 TexCoords;
+    vec3 Tangent;
+    vec3 Bitangent;
+} fs_in;
+
+out vec4 FragColor;
+
+uniform Material material;
+uniform bool useMaterialMaps;
+uniform PointLight pointLights[MAX_POINT_LIGHTS];
+uniform int NR_POINTLIGHTS_SET;
+uniform vec3 viewPos;
+
+uniform bool useDrawColor; // set per mesh for meshes without textures
+uniform vec3 drawColor;
+uniform vec3 addedColor;   // (0, 1, 0) once the target is hit
+uniform sampler2D texture_diffuse1;
+uniform int useNormalMapping;
+
+// Specular strength of models that bring no specular map.
+const vec3 plainSpecular = vec3(0.2);
+
+// Shadows: 0 none, 1 one hard lookup, 2 soft (four taps), 3 shadow-depth view.
+uniform int shadows;
+uniform samplerCube depthMap; // distance to lightPos[0] / far_plane
+uniform float far_plane;
+uniform vec3 lightPos[MAX_POINT_LIGHTS];
+
+// Half a texel of a 1024-wide cube face, in radians at the face centre: how far
+// a fragment's direction can be from the texel whose depth it reads.
+const float halfTexelAngle = 1.0 / 1024.0;
+// Angular spread of the soft taps, about two texels.
+const float softSpread = 0.004;
+// Distance range of the shadow-depth view, in world units (about a room).
+const float depthViewRange = 25.0;
+
+vec3 SurfaceNormal(vec3 geometric)
+{
+    if (useNormalMapping == 0 || !useMaterialMaps || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
+        dot(fs_in.Bitangent, fs_in.Bitangent) < 1e-8) {
+        return geometric;
+    }
+    vec3 tangent = normalize(fs_in.Tangent - dot(fs_in.Tangent, geometric) * geometric);
+    vec3 bitangent = normalize(fs_in.Bitangent);
+    vec3 mapped = texture(material.texture_normal1, fs_in.TexCoords).rgb * 2.0 - 1.0;
+    return normalize(mat3(tangent, bitangent, geometric) * mapped);
+}
+
+// Distance the stored depth may lag behind the receiver: the depth changes by
+// about distance * angle * tan(incidence) across the texel a lookup lands on.
+float DepthBias(float distanceToLight, float cosIncidence)
+{
+    float c = clamp(cosIncidence, 0.05, 1.0);
+    float tanIncidence = sqrt(1.0 - c * c) / c;
+    return distanceToLight * halfTexelAngle * 2.0 * tanIncidence + 0.01;
+}
+
+// 1 where the first light's view of the fragment is blocked, 0 where it is not.
+float HardShadow(vec3 fromLight, float distanceToLight, float bias)
+{
+    float closest = texture(depthMap, fromLight).r * far_plane;
+    return distanceToLight - bias > closest ? 1.0 : 0.0;
+}
+
+// Four taps around the fragment's direction. Each tap compares against where
+// its own ray meets the receiver's plane, so the spread adds no acne on walls
+// seen edge-on and costs no contact shadow.
+float SoftShadow(vec3 fromLight, float distanceToLight, vec3 normal, float bias)
+{
+    vec3 direction = fromLight / distanceToLight;
+    vec3 helper = abs(direction.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 u = normalize(cross(direction, helper));
+    vec3 v = cross(direction, u);
+    // Rotated grid: the four taps never share a row or a column.
+    const vec2 taps[4] = vec2[4](vec2(-0.25, -0.75), vec2(0.75, -0.25), vec2(0.25, 0.75), vec2(-0.75, 0.25));
+    float planeDistance = dot(normal, fromLight);
+    float shadow = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec3 tapDirection = normalize(direction + (u * taps[i].x + v * taps[i].y) * softSpread);
+        float along = dot(normal, tapDirection);
+        float receiver = along < -0.02 ? planeDistance / along : distanceToLight;
+        receiver = clamp(receiver, 0.5 * distanceToLight, 2.0 * distanceToLight);
+        float closest = texture(depthMap, tapDirection).r * far_plane;
+        shadow += receiver - bias > closest ? 1.0 : 0.0;
+    }
+    return shadow * 0.25;
+}
+
+float ShadowOfFirstLight(vec3 normal)
+{
+    vec3 fromLight = fs_in.FragPos - lightPos[0];
+    float distanceToLight = max(length(fromLight), 1e-4);
+    float cosIncidence = dot(normal, -fromLight / distanceToLight);
+    if (cosIncidence <= 0.0) {
+        return 0.0; // facing away: the light does not reach it anyway
+    }
+    float bias = DepthBias(distanceToLight, cosIncidence);
+    if (shadows == 1) {
+        return HardShadow(fromLight, distanceToLight, bias);
+    }
+    return SoftShadow(fromLight, distanceToLight, normal, bias);
+}
+
+vec3 ShadowDepthView(vec3 normal)
+{
+    if (NR_POINTLIGHTS_SET < 1) {
+        return vec3(0.0);
+    }
+    vec3 fromLight = fs_in.FragPos - lightPos[0];
+    float distanceToLight = max(length(fromLight), 1e-4);
+    float closest = texture(depthMap, fromLight).r; // as stored: distance / far_plane
+    vec3 grey = vec3(clamp(closest * far_plane / depthViewRange, 0.0, 1.0));
+    float bias = DepthBias(distanceToLight, abs(dot(normal, fromLight / distanceToLight)));
+    // Red where the single lookup finds the fragment behind something.
+    return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
+}
+
+vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, vec3 albedo, vec3 specularColour,
+                            float shadow)
+{
+    vec3 toLight = light.position - fs_in.FragPos;
+    float distanceToLight = length(toLight);
+    vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
+    float diffuseAmount = max(dot(normal, lightDirection), 0.0);
+    vec3 reflected = reflect(-lightDirection, normal);
+    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(material.shininess, 1.0));
+    float attenuation =
+        1.0 / (light.constant + light.linear * distanceToLight + light.quadratic * distanceToLight * distanceToLight);
+
+    vec3 ambient = light.ambient * albedo;
+    vec3 diffuse = light.diffuse * diffuseAmount * albedo;
+    vec3 specular = light.diffuse * specularAmount * specularColour;
+    return attenuation * (ambient + (1.0 - shadow) * (diffuse + specular));
+}
+
+void main()
+{
+    vec3 geometricNormal = normalize(fs_in.Normal);
+    if (shadows == 3) {
+        FragColor = vec4(ShadowDepthView(geometricNormal), 1.0);
+        return;
+    }
+
+    vec3 albedo;
+    vec3 specularColour;
+    if (useDrawColor) {
+        albedo = drawColor;
+        specularColour = plainSpecular;
+    } else if (useMaterialMaps) {
+        albedo = texture(material.texture_diffuse1, fs_in.TexCoords).rgb;
+        specularColour = texture(material.texture_specular1, fs_in.TexCoords).rgb;
+    } else {
+        albedo = texture(texture_diffuse1, fs_in.TexCoords).rgb;
+        specularColour = plainSpecular;
+    }
+    vec3 normal = SurfaceNormal(geometricNormal);
+    vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
+
+    int lightCount = min(NR_POINTLIGHTS_SET, MAX_POINT_LIGHTS);
+    vec3 colour = vec3(0.0);
+    for (int i = 0; i < lightCount; ++i) {
+        // The geometric normal decides the shadow: a normal map must not move it.
+        float shadow = (i == 0 && shadows != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
+        colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, specularColour, shadow);
+    }
+    FragColor = vec4(colour * addedColor, 1.0);
+}

@@ -1,0 +1,180 @@
+#version 330 core
+// Room surfaces: Phong lighting from the room's point lights, optional normal
+// mapping and the room's omnidirectional shadow, cast by its first light.
+
+// A room gets its own light or borrows those of the rooms it links to; no room
+// of a generated floor reaches this many.
+#define MAX_POINT_LIGHTS 8
+
+struct Material {
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+    float shininess;
+};
+
+struct PointLight {
+    vec3 position;
+    vec3 ambient;
+    vec3 diffuse;
+    float constant;
+    float linear;
+    float quadratic;
+};
+
+in VS_OUT {
+    vec3 FragPos;
+    vec3 Normal;
+    vec2 TexCoords;
+    vec3 Tangent;
+    vec3 Bitangent;
+} fs_in;
+
+out vec4 FragColor;
+
+uniform Material smpMaterial;
+uniform PointLight pointLights[MAX_POINT_LIGHTS];
+uniform int NR_POINTLIGHTS_SET;
+uniform vec3 viewPos;
+
+uniform int useTexture;     // 0: flat drawColor
+uniform bool useDrawColor;  // set per mesh for meshes without textures
+uniform vec3 drawColor;
+uniform vec3 addedColor;    // tints the whole result
+uniform sampler2D texture_diffuse1;
+uniform sampler2D texture_normal1;
+uniform int useNormalMapping;
+
+// Shadows: 0 none, 1 one hard lookup, 2 soft (four taps), 3 shadow-depth view.
+uniform int shadows;
+uniform samplerCube depthMap; // distance to lightPos[0] / far_plane
+uniform float far_plane;
+uniform vec3 lightPos[MAX_POINT_LIGHTS];
+
+// Half a texel of a 1024-wide cube face, in radians at the face centre: how far
+// a fragment's direction can be from the texel whose depth it reads.
+const float halfTexelAngle = 1.0 / 1024.0;
+// Angular spread of the soft taps, about two texels.
+const float softSpread = 0.004;
+// Distance range of the shadow-depth view, in world units (about a room).
+const float depthViewRange = 25.0;
+
+vec3 SurfaceNormal(vec3 geometric)
+{
+    if (useNormalMapping == 0 || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
+        dot(fs_in.Bitangent, fs_in.Bitangent) < 1e-8) {
+        return geometric;
+    }
+    vec3 tangent = normalize(fs_in.Tangent - dot(fs_in.Tangent, geometric) * geometric);
+    vec3 bitangent = normalize(fs_in.Bitangent);
+    vec3 mapped = texture(texture_normal1, fs_in.TexCoords).rgb * 2.0 - 1.0;
+    return normalize(mat3(tangent, bitangent, geometric) * mapped);
+}
+
+// Distance the stored depth may lag behind the receiver: the depth changes by
+// about distance * angle * tan(incidence) across the texel a lookup lands on.
+float DepthBias(float distanceToLight, float cosIncidence)
+{
+    float c = clamp(cosIncidence, 0.05, 1.0);
+    float tanIncidence = sqrt(1.0 - c * c) / c;
+    return distanceToLight * halfTexelAngle * 2.0 * tanIncidence + 0.01;
+}
+
+// 1 where the first light's view of the fragment is blocked, 0 where it is not.
+float HardShadow(vec3 fromLight, float distanceToLight, float bias)
+{
+    float closest = texture(depthMap, fromLight).r * far_plane;
+    return distanceToLight - bias > closest ? 1.0 : 0.0;
+}
+
+// Four taps around the fragment's direction. Each tap compares against where
+// its own ray meets the receiver's plane, so the spread adds no acne on walls
+// seen edge-on and costs no contact shadow.
+float SoftShadow(vec3 fromLight, float distanceToLight, vec3 normal, float bias)
+{
+    vec3 direction = fromLight / distanceToLight;
+    vec3 helper = abs(direction.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 u = normalize(cross(direction, helper));
+    vec3 v = cross(direction, u);
+    // Rotated grid: the four taps never share a row or a column.
+    const vec2 taps[4] = vec2[4](vec2(-0.25, -0.75), vec2(0.75, -0.25), vec2(0.25, 0.75), vec2(-0.75, 0.25));
+    float planeDistance = dot(normal, fromLight);
+    float shadow = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec3 tapDirection = normalize(direction + (u * taps[i].x + v * taps[i].y) * softSpread);
+        float along = dot(normal, tapDirection);
+        float receiver = along < -0.02 ? planeDistance / along : distanceToLight;
+        receiver = clamp(receiver, 0.5 * distanceToLight, 2.0 * distanceToLight);
+        float closest = texture(depthMap, tapDirection).r * far_plane;
+        shadow += receiver - bias > closest ? 1.0 : 0.0;
+    }
+    return shadow * 0.25;
+}
+
+float ShadowOfFirstLight(vec3 normal)
+{
+    vec3 fromLight = fs_in.FragPos - lightPos[0];
+    float distanceToLight = max(length(fromLight), 1e-4);
+    float cosIncidence = dot(normal, -fromLight / distanceToLight);
+    if (cosIncidence <= 0.0) {
+        return 0.0; // facing away: the light does not reach it anyway
+    }
+    float bias = DepthBias(distanceToLight, cosIncidence);
+    if (shadows == 1) {
+        return HardShadow(fromLight, distanceToLight, bias);
+    }
+    return SoftShadow(fromLight, distanceToLight, normal, bias);
+}
+
+vec3 ShadowDepthView(vec3 normal)
+{
+    if (NR_POINTLIGHTS_SET < 1) {
+        return vec3(0.0);
+    }
+    vec3 fromLight = fs_in.FragPos - lightPos[0];
+    float distanceToLight = max(length(fromLight), 1e-4);
+    float closest = texture(depthMap, fromLight).r; // as stored: distance / far_plane
+    vec3 grey = vec3(clamp(closest * far_plane / depthViewRange, 0.0, 1.0));
+    float bias = DepthBias(distanceToLight, abs(dot(normal, fromLight / distanceToLight)));
+    // Red where the single lookup finds the fragment behind something.
+    return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
+}
+
+vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, vec3 albedo, float shadow)
+{
+    vec3 toLight = light.position - fs_in.FragPos;
+    float distanceToLight = length(toLight);
+    vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
+    float diffuseAmount = max(dot(normal, lightDirection), 0.0);
+    vec3 reflected = reflect(-lightDirection, normal);
+    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
+    float attenuation =
+        1.0 / (light.constant + light.linear * distanceToLight + light.quadratic * distanceToLight * distanceToLight);
+
+    vec3 ambient = light.ambient * smpMaterial.ambient * albedo;
+    vec3 diffuse = light.diffuse * diffuseAmount * smpMaterial.diffuse * albedo;
+    vec3 specular = light.diffuse * specularAmount * smpMaterial.specular;
+    return attenuation * (ambient + (1.0 - shadow) * (diffuse + specular));
+}
+
+void main()
+{
+    vec3 geometricNormal = normalize(fs_in.Normal);
+    if (shadows == 3) {
+        FragColor = vec4(ShadowDepthView(geometricNormal), 1.0);
+        return;
+    }
+
+    vec3 albedo = (useDrawColor || useTexture == 0) ? drawColor : texture(texture_diffuse1, fs_in.TexCoords).rgb;
+    vec3 normal = SurfaceNormal(geometricNormal);
+    vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
+
+    int lightCount = min(NR_POINTLIGHTS_SET, MAX_POINT_LIGHTS);
+    vec3 colour = vec3(0.0);
+    for (int i = 0; i < lightCount; ++i) {
+        // The geometric normal decides the shadow: a normal map must not move it.
+        float shadow = (i == 0 && shadows != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
+        colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, shadow);
+    }
+    FragColor = vec4(colour * addedColor, 1.0);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace oru::pcg {
+struct Room;
+}
+
+namespace oru::quor::Renderer::OpenGL {
+
+// The player's first-person eye. Angles are degrees; yaw 0 looks along +x,
+// 90 along +z, and is never wrapped. Held by shared pointer by the renderer
+// and the input callbacks, so regeneration resets it instead of replacing it.
+class Camera {
+  public:
+    // Reads ScreenWidth and ScreenHeight from the settings for the mouse-look
+    // reference point.
+    Camera(const glm::vec3& startPosition, const glm::vec3& worldUpDirection, float startYaw, float startPitchDegrees,
+           float fieldOfView);
+
+    void UpdateVectors();
+    glm::mat4 GetViewMatrix() const;
+    // Right-handed perspective, clip depth -1 to 1; aspect, near and far from the
+    // settings, not from the window's current size.
+    glm::mat4 GetProjectionMatrix() const;
+
+    // Cursor position in screen coordinates (y grows downwards). The first call
+    // only takes the reference point.
+    void ProcessMouseMovement(double x, double y);
+
+    // The F6 log text, every number as "%f" prints it.
+    std::string GetParametersReport() const;
+
+    // Back to a start pose after regeneration. worldUp, movementSpeed,
+    // mouseSensitivity and firstMouse keep their values; the reference point
+    // becomes the screen centre from the settings.
+    void Reset(const glm::vec3& startPosition, float startYaw);
+
+    glm::vec3 position;
+    glm::vec3 front;
+    glm::vec3 up;
+    glm::vec3 right;
+    glm::vec3 worldUp;
+    float yaw;
+    float pitch;
+    float movementSpeed;
+    float mouseSensitivity;
+    float fov;
+    float lastX;
+    float lastY;
+    bool firstMouse;
+
+  private:
+    void CentreReferencePoint();
+};
+
+inline constexpr float startPitch = 1.0f;
+inline constexpr float startFov = 60.0f;
+
+struct StartPose {
+    glm::vec3 position;
+    float yaw;
+};
+
+// One unit from the room's centre, away from the door, facing it. Door sides:
+// 0 is +z, 2 is +x, 4 is -z, 6 is -x; any other value stands at the centre
+// looking along +x.
+StartPose StartPoseForDoor(const glm::vec3& roomCentre, std::int32_t door);
+// By the room's first door; a room without doors gets the centre pose.
+StartPose StartPoseForRoom(const oru::pcg::Room& room);
+
+} // namespace oru::quor::Renderer::OpenGL
