@@ -1,2 +1,260 @@
+#include "config/Settings.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Nothing) {}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using oru::quor::BoolSetting;
+using oru::quor::FloatSetting;
+using oru::quor::IntSetting;
+using oru::quor::RenderToggle;
+using oru::quor::Settings;
+
+const std::string defaultFile = "scr_width 1280\n"
+                                "scr_height 720\n"
+                                "rng_mode 0\n"
+                                "rng_seed 0\n"
+                                "rnd_near 0.1\n"
+                                "rnd_far 300\n"
+                                "rnd_vsync 0\n"
+                                "rng_printseed 1\n"
+                                "rnd_gammacorrection 1\n"
+                                "rnd_colorcoderooms 0\n";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Each test runs in its own empty working directory with fresh defaults,
+// because the settings file is relative to the working directory.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = fs::current_path();
+        folder = fs::temp_directory_path() /
+                 ("quorax-settings-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        settings().ResetToDefaults();
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+        settings().ResetToDefaults();
+    }
+
+    static Settings& settings() { return Settings::Instance(); }
+
+    // Loads the given file content as settings.cfg and returns what was printed.
+    std::string LoadContent(const std::string& content)
+    {
+        WriteFile("settings.cfg", content);
+        ::testing::internal::CaptureStdout();
+        settings().LoadDefault();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    fs::path previous;
+    fs::path folder;
+};
+
+TEST_F(SettingsFile, MissingFileWarnsKeepsDefaultsAndSaveCreatesTheTenLines)
+{
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(settings().LoadDefault());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "WARNING: could not read default settings file settings.cfg. Using default values\n");
+
+    EXPECT_EQ(settings().intSettings[IntSetting::ScreenWidth], 1280u);
+    EXPECT_EQ(settings().intSettings[IntSetting::ScreenHeight], 720u);
+    EXPECT_FLOAT_EQ(settings().floatSettings[FloatSetting::NearPlane], 0.1f);
+    EXPECT_FLOAT_EQ(settings().floatSettings[FloatSetting::FarPlane], 300.0f);
+    EXPECT_FALSE(settings().boolSettings[BoolSetting::VSync]);
+    EXPECT_TRUE(settings().boolSettings[BoolSetting::GammaCorrection]);
+    EXPECT_TRUE(settings().boolSettings[BoolSetting::PrintSeed]);
+
+    EXPECT_TRUE(settings().Save());
+    EXPECT_EQ(ReadFile("settings.cfg"), defaultFile);
+}
+
+struct LineCase {
+    const char* name;
+    std::string content;
+    std::string expectedOutput;
+    std::string expectedFile; // the file Save writes afterwards
+};
+
+void PrintTo(const LineCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class SettingsLines : public SettingsFile, public ::testing::WithParamInterface<LineCase> {};
+
+std::string WithLine(const std::string& key, const std::string& line)
+{
+    std::string file = defaultFile;
+    const auto start = file.find(key + " ");
+    const auto end = file.find('\n', start);
+    return file.replace(start, end - start, line);
+}
+
+TEST_P(SettingsLines, AppliesAndWritesBack)
+{
+    const LineCase& c = GetParam();
+    EXPECT_EQ(LoadContent(c.content), c.expectedOutput);
+    ASSERT_TRUE(settings().Save());
+    EXPECT_EQ(ReadFile("settings.cfg"), c.expectedFile);
+}
+
+const std::string noOutput;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsLines,
+    ::testing::Values(
+        LineCase{"OneLineChangesOneSetting", "scr_width 1024\n", noOutput, WithLine("scr_width", "scr_width 1024")},
+        LineCase{"TwoBlanksStillANumber", "scr_width  1024\n", noOutput, WithLine("scr_width", "scr_width 1024")},
+        LineCase{"FloatInExponentForm", "rnd_far 5e2\n", noOutput, WithLine("rnd_far", "rnd_far 500")},
+        LineCase{"NonZeroBoolWrittenAsOne", "rnd_vsync 2\n", noOutput, WithLine("rnd_vsync", "rnd_vsync 1")},
+        LineCase{"KeysAreCaseSensitive", "SCR_WIDTH 1024\n", "ERROR: unable to find setting key: SCR_WIDTH\n",
+                 defaultFile},
+        LineCase{"TabIsNotASeparator", "scr_width\t1024\n", "ERROR: unable to find setting key: scr_width\t1024\n",
+                 defaultFile},
+        LineCase{"LastLineWins", "rng_seed 5\nrng_seed 77\n", noOutput, WithLine("rng_seed", "rng_seed 77")},
+        LineCase{"UnknownKeysCommentsAndOrderAreNotKept",
+                 "# my settings\nrnd_colorcoderooms 1\n\nfoo bar\nscr_height 600\n",
+                 "ERROR: unable to find setting key: #\nERROR: unable to find setting key: foo\n",
+                 WithLine("scr_height", "scr_height 600")
+                     .replace(defaultFile.find("rnd_colorcoderooms 0"), 20, "rnd_colorcoderooms 1")},
+        LineCase{"TrailingTextAfterTheNumberIsIgnored", "rng_seed 42abc\r\n", noOutput,
+                 WithLine("rng_seed", "rng_seed 42")},
+        LineCase{"ZeroSizeIsANumber", "scr_width 0\n", noOutput, WithLine("scr_width", "scr_width 0")},
+        LineCase{"LargestUnsigned", "rng_seed 4294967295\n", noOutput, WithLine("rng_seed", "rng_seed 4294967295")},
+        // Values that are no number of their type: reported, the setting keeps its value.
+        LineCase{"WordForInteger", "scr_width abc\n", "ERROR: invalid value for setting key: scr_width\n",
+                 defaultFile},
+        LineCase{"KeyAlone", "rng_seed\n", "ERROR: invalid value for setting key: rng_seed\n", defaultFile},
+        LineCase{"IntegerTooLarge", "rng_seed 4294967296\n", "ERROR: invalid value for setting key: rng_seed\n",
+                 defaultFile},
+        LineCase{"NegativeInteger", "scr_height -5\n", "ERROR: invalid value for setting key: scr_height\n",
+                 defaultFile},
+        LineCase{"FloatOverflow", "rnd_far 1e99\n", "ERROR: invalid value for setting key: rnd_far\n", defaultFile},
+        LineCase{"FloatNaN", "rnd_near nan\n", "ERROR: invalid value for setting key: rnd_near\n", defaultFile},
+        LineCase{"WordForBool", "rnd_vsync yes\n", "ERROR: invalid value for setting key: rnd_vsync\n",
+                 defaultFile}),
+    [](const ::testing::TestParamInfo<LineCase>& testCase) { return testCase.param.name; });
+
+TEST_F(SettingsFile, ExponentFloatIsStoredAsItsValue)
+{
+    LoadContent("rnd_far 5e2\nrnd_near 0.25\n");
+    EXPECT_FLOAT_EQ(settings().floatSettings[FloatSetting::FarPlane], 500.0f);
+    EXPECT_FLOAT_EQ(settings().floatSettings[FloatSetting::NearPlane], 0.25f);
+}
+
+TEST_F(SettingsFile, RenderSwitchesAlwaysStartOffWithShadowModeTwo)
+{
+    LoadContent("shadowMode 0\nrnd_colorcoderooms 1\n");
+    for (const auto& [toggle, on] : settings().renderToggles) {
+        EXPECT_FALSE(on) << static_cast<int>(toggle);
+    }
+    EXPECT_EQ(settings().shadowMode, 2u);
+}
+
+TEST_F(SettingsFile, UnreadableFileReportsBothErrorsAndKeepsDefaults)
+{
+    fs::create_directory("settings.cfg");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(settings().LoadDefault());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERROR: could not open settings file: settings.cfg\n"
+              "ERROR: unable to read settings due to previous error\n");
+    EXPECT_EQ(settings().intSettings[IntSetting::ScreenWidth], 1280u);
+}
+
+TEST_F(SettingsFile, LoadFileMakesThePathTheSaveTarget)
+{
+    WriteFile("other.cfg", "rng_seed 9\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(settings().LoadFile("missing.cfg"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "WARNING: could not read settings file missing.cfg. Using default values\n");
+
+    EXPECT_TRUE(settings().LoadFile("other.cfg"));
+    ASSERT_TRUE(settings().Save());
+    EXPECT_EQ(ReadFile("other.cfg"), WithLine("rng_seed", "rng_seed 9"));
+    EXPECT_FALSE(fs::exists("settings.cfg"));
+}
+
+TEST_F(SettingsFile, FailedSaveLeavesThePreviousFileByteForByte)
+{
+    const std::string previousContent = "scr_width 800\nsome old line the player wrote\n";
+    WriteFile("settings.cfg", previousContent);
+    settings().intSettings[IntSetting::RngSeed] = 1234;
+
+    // A folder the game may not write into: the temporary file cannot be created.
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(folder.c_str(), W_OK) == 0) {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        GTEST_SKIP() << "running with privileges that ignore folder permissions";
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(settings().Save());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR; unable to write settings to file: settings.cfg\n");
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+
+    EXPECT_EQ(ReadFile("settings.cfg"), previousContent);
+    EXPECT_FALSE(fs::exists("settings.cfg.tmp"));
+}
+
+TEST_F(SettingsFile, FailedRenameLeavesThePreviousFileAndNoTemporary)
+{
+    // The target is a non-empty folder: the complete temporary cannot replace it.
+    fs::create_directories("settings.cfg/keep");
+    WriteFile("settings.cfg/keep/file", "x");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(settings().Save());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR; unable to write settings to file: settings.cfg\n");
+    EXPECT_EQ(ReadFile("settings.cfg/keep/file"), "x");
+    EXPECT_FALSE(fs::exists("settings.cfg.tmp"));
+}
+
+TEST_F(SettingsFile, FullDiskLeavesThePreviousFile)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    WriteFile("settings.cfg", defaultFile);
+    // The temporary file is a link to a device that refuses every write.
+    fs::create_symlink("/dev/full", "settings.cfg.tmp");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(settings().Save());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR; unable to write settings to file: settings.cfg\n");
+    EXPECT_EQ(ReadFile("settings.cfg"), defaultFile);
+}
+
+} // namespace
