@@ -49,7 +49,7 @@ void OpenGLRenderer::CreateDebugOverlay()
 
     // Right, left, up, down arms, each from the gap outwards.
     const std::array<float, 24> arms{
-        nearX, 0.0f,  z, farX, 0.0f,  z, -nearX, 0.0f,   z, -farX, 0.0f,  z,
+        nearX, 0.0f,  z, farX, 0.0f, z, -nearX, 0.0f,   z, -farX, 0.0f,  z,
         0.0f,  nearY, z, 0.0f, farY, z, 0.0f,   -nearY, z, 0.0f,  -farY, z,
     };
     UploadPositions(debugLineVAO, debugLineVBO, arms.data(), sizeof arms);

@@ -18,9 +18,9 @@ void OpenGLRenderer::CreateDebugGeometry()
 {
     LogEvent("OpenGL Renderer Create Debug Geometry");
     LogEvent("Init Debug Light");
-    debugLightModel = static_cast<std::int32_t>(Resources::ModelRegistry::Instance().LoadOrGet(
-        glm::vec3(0.25f), static_cast<int>(ShaderProgram::Basic), 0.0f,
-        GetAssetPath("models/debuglight/debuglight.obj")));
+    debugLightModel = static_cast<std::int32_t>(
+        Resources::ModelRegistry::Instance().LoadOrGet(glm::vec3(0.25f), static_cast<int>(ShaderProgram::Basic), 0.0f,
+                                                       GetAssetPath("models/debuglight/debuglight.obj")));
 }
 
 void OpenGLRenderer::CreateCollisionManager()

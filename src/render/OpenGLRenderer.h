@@ -41,7 +41,7 @@ enum class GeometryId : std::uint32_t { ScreenQuad = 1, SkyboxCube = 2 };
 // points, an incomplete off-screen target, a missing sky face) are reported and
 // end the process with exit code 1 where they happen.
 class OpenGLRenderer {
-public:
+  public:
     // Touches neither GLFW nor GL; its log entry is the first of every run.
     OpenGLRenderer();
     // Deletes the vertex arrays and buffers it owns, then terminates GLFW.
@@ -96,7 +96,7 @@ public:
     float deltaTime = 0.0f;
     float lastFrame = 0.0f;
 
-private:
+  private:
     // Per-frame values shared by the passes of one frame.
     struct Frame {
         float currentFrame = 0.0f;

@@ -18,8 +18,7 @@ struct ProgramSources {
 
 // In build order. Basic and MaterialMaps share their vertex stage.
 constexpr std::array<ProgramSources, 7> programSources{{
-    {ShaderProgram::Basic, "Shader/OpenGL/PhongShading/basic.vs.glsl", "Shader/OpenGL/PhongShading/basic.fs.glsl",
-     ""},
+    {ShaderProgram::Basic, "Shader/OpenGL/PhongShading/basic.vs.glsl", "Shader/OpenGL/PhongShading/basic.fs.glsl", ""},
     {ShaderProgram::MaterialMaps, "Shader/OpenGL/PhongShading/basic.vs.glsl",
      "Shader/OpenGL/PhongShading/MaterialMaps.fs.glsl", ""},
     {ShaderProgram::Screen, "Shader/OpenGL/screen.vs.glsl", "Shader/OpenGL/screen.fs.glsl", ""},
@@ -37,8 +36,8 @@ void OpenGLRenderer::InitShaders()
     LogEvent("OpenGL Renderer Init Shaders");
     for (const ProgramSources& sources : programSources) {
         const std::string geometry = sources.geometry[0] != '\0' ? GetAssetPath(sources.geometry) : std::string();
-        shaders.insert_or_assign(sources.key,
-                                 Resources::Shader(GetAssetPath(sources.vertex), GetAssetPath(sources.fragment), geometry));
+        shaders.insert_or_assign(
+            sources.key, Resources::Shader(GetAssetPath(sources.vertex), GetAssetPath(sources.fragment), geometry));
     }
 
     // Samplers that never change afterwards. Program 6 is left current.

@@ -18,7 +18,7 @@ namespace {
 using oru::tools::BasicGeometry;
 
 constexpr std::array<const char*, 6> skyboxFaces{
-    "textures/skybox/right.jpg", "textures/skybox/left.jpg",  "textures/skybox/top.jpg",
+    "textures/skybox/right.jpg",  "textures/skybox/left.jpg",  "textures/skybox/top.jpg",
     "textures/skybox/bottom.jpg", "textures/skybox/front.jpg", "textures/skybox/back.jpg",
 };
 

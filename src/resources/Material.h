@@ -9,11 +9,11 @@ namespace oru::quor::Resources {
 // Something that sends its shading values to a program. Held by value inside its
 // owners and never deleted through this base.
 class Material {
-public:
+  public:
     // program is a GL program name, made current by the caller.
     virtual void Apply(std::uint32_t program) const = 0;
 
-protected:
+  protected:
     Material() = default;
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
@@ -23,7 +23,7 @@ protected:
 // The classic Phong material, sent as "smpMaterial.ambient", ".diffuse",
 // ".specular" and ".shininess".
 class MaterialParameters final : public Material {
-public:
+  public:
     void Apply(std::uint32_t program) const override;
 
     glm::vec3 ambient{0.2f};

@@ -17,7 +17,7 @@ namespace oru::quor::Resources {
 // Move-only: the vertex array and buffers are freed with the mesh, so a replaced
 // level gives its GPU memory back. Textures are shared records and stay.
 class Mesh {
-public:
+  public:
     // A face of a generated room: its textures come from the shared cache, and a
     // face with a normal map gets its tangent frame.
     explicit Mesh(oru::pcg::Face face);
@@ -51,7 +51,7 @@ public:
     bool useColor = false;
     glm::vec3 color{1.0f};
 
-private:
+  private:
     void SetupBuffers();
     void Release() noexcept;
 };

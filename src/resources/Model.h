@@ -20,7 +20,7 @@ namespace oru::quor::Resources {
 // The meshes of one model file, with the model's own texture list, its bounding
 // box and the placement values its creator gives. Move-only, like its meshes.
 class Model {
-public:
+  public:
     // path is a full path. A file that cannot be imported is reported and leaves
     // a model without meshes (and a zero box).
     Model(std::string path, glm::vec3 scale, int programKey, float heightOffset);
@@ -44,7 +44,7 @@ public:
     float heightOffset = 0.0f;
     std::string directory;
 
-private:
+  private:
     void ImportScene(const std::string& modelPath);
     void ImportNode(const aiNode* node, const aiScene* scene);
     Mesh ImportMesh(const aiMesh* mesh, const aiScene* scene);

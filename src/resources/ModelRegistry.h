@@ -15,7 +15,7 @@ namespace oru::quor::Resources {
 // Ids count up from 0 in registration order and are never reused; entries are
 // never removed, so references from Get stay valid for the whole run.
 class ModelRegistry {
-public:
+  public:
     static ModelRegistry& Instance();
 
     // The id of the model loaded from exactly this path (case-sensitive, byte for byte).
@@ -30,7 +30,7 @@ public:
 
     std::uint32_t NextId() const { return nextId; }
 
-private:
+  private:
     ModelRegistry() = default;
 
     // Ordered by id, which is registration order.

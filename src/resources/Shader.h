@@ -14,7 +14,7 @@ namespace oru::quor::Resources {
 // program that does not link is reported on the console and in the log, and the
 // (useless) program name is kept, so start-up goes on.
 class Shader {
-public:
+  public:
     Shader() = default;
     // Full paths. An empty geometry path builds a two-stage program.
     Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath);
@@ -30,7 +30,7 @@ public:
 
     std::uint32_t ID = 0;
 
-private:
+  private:
     static std::string ReadSourceFile(const std::string& path);
     static std::uint32_t CompileStage(const std::string& source, std::uint32_t stageType);
     static void CheckCompileErrors(std::uint32_t stage);

@@ -34,7 +34,7 @@ struct Texture {
 // Process-wide list of textures shared by the faces of generated rooms. It only
 // grows; a path that failed to load is kept too, so it is reported only once.
 class SharedTextureCache {
-public:
+  public:
     static SharedTextureCache& Instance();
 
     // The first record whose path equals fullPath exactly (type included, whatever
@@ -44,7 +44,7 @@ public:
 
     const std::vector<Texture>& Textures() const { return textures; }
 
-private:
+  private:
     SharedTextureCache() = default;
 
     std::vector<Texture> textures;

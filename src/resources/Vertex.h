@@ -17,7 +17,7 @@ struct Vertex {
 };
 
 static_assert(sizeof(Vertex) == 56, "the vertex buffer layout needs 14 packed floats");
-static_assert(offsetof(Vertex, normal) == 12 && offsetof(Vertex, texCoords) == 24 &&
-              offsetof(Vertex, tangent) == 32 && offsetof(Vertex, bitangent) == 44);
+static_assert(offsetof(Vertex, normal) == 12 && offsetof(Vertex, texCoords) == 24 && offsetof(Vertex, tangent) == 32 &&
+              offsetof(Vertex, bitangent) == 44);
 
 } // namespace oru::quor::Resources
