@@ -59,7 +59,10 @@ class GameProcess : public ::testing::Test {
     {
         const std::string script = R"sh(
 cd ")sh" + folder.string() + R"sh(" || exit 97
-./quorax > stdout.txt 2>&1 &
+# In sanitizer runs: Mesa's rasterizer keeps two small blocks per context past
+# exit and unloads itself before the leak check, so no suppression can name it.
+# Our own leaks are checked by the in-process tests, which keep the driver loaded.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./quorax > stdout.txt 2>&1 &
 pid=$!
 if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
   wid=""
@@ -70,7 +73,7 @@ if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
     sleep 0.1
   done
   sleep 2
-  [ -n "$wid" ] && import -window "$wid" shot.png
+  [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
   for i in $(seq 1 40); do
     kill -0 $pid 2>/dev/null || break
     xdotool windowfocus "$wid" key Escape 2>/dev/null
@@ -149,6 +152,11 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
                               " OpenGL Renderer Render()",
                               " Ending Rendering",
                               " OpenGL Renderer destructor"});
+    // The window carries the banner, which is the log's second entry.
+    const std::string title = ReadFile(folder / "title.txt");
+    ASSERT_EQ(title.rfind("QUORAX v2 m0.22.4 ", 0), 0u) << title;
+    const std::size_t secondLine = log.find('\n') + 1;
+    EXPECT_EQ(log.substr(secondLine + 24, title.size()), title) << log.substr(0, 200);
     const std::string lastLine = log.substr(log.rfind('\n', log.size() - 2) + 1);
     EXPECT_NE(lastLine.find(" OpenGL Renderer destructor\n"), std::string::npos) << "not the last entry: " << lastLine;
     if (fs::exists(folder / "assets/models/debuglight/debuglight.obj")) {
