@@ -8,20 +8,29 @@ namespace {
 constexpr std::uint32_t replayStoredSeed = 1;
 }
 
-void ConfigureSeed(oru::pcg::FloorGeneratorParameter& parameter, const Settings& settings)
+SeedChoice ChooseSeed(const Settings& settings)
 {
+    SeedChoice choice;
     if (settings.intSettings.at(IntSetting::RngMode) == replayStoredSeed) {
-        parameter.randomSeed = false;
-        parameter.seed = settings.intSettings.at(IntSetting::RngSeed);
-    } else {
-        parameter.randomSeed = true;
+        choice.randomSeed = false;
+        choice.seed = settings.intSettings.at(IntSetting::RngSeed);
     }
-    parameter.printSeed = settings.boolSettings.at(BoolSetting::PrintSeed);
+    choice.printSeed = settings.boolSettings.at(BoolSetting::PrintSeed);
+    return choice;
 }
 
-void StoreUsedSeed(const oru::pcg::FloorGeneratorParameter& parameter, Settings& settings)
+void ConfigureSeed(oru::pcg::FloorGeneratorParameter& parameter, const SeedChoice& choice)
 {
-    settings.intSettings[IntSetting::RngSeed] = parameter.seed;
+    parameter.randomSeed = choice.randomSeed;
+    if (choice.seed) {
+        parameter.seed = *choice.seed;
+    }
+    parameter.printSeed = choice.printSeed;
+}
+
+void StoreUsedSeed(std::uint32_t seedUsed, Settings& settings)
+{
+    settings.intSettings[IntSetting::RngSeed] = seedUsed;
 }
 
 std::string SeedSetMessage(std::uint32_t seed)

@@ -3,6 +3,7 @@
 #include "oru/pcg/FloorGenerator.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace oru::quor {
@@ -11,14 +12,23 @@ class Settings;
 
 namespace oru::quor::Level {
 
-// rng_mode 1 replays the stored rng_seed; any other mode lets the generator
-// choose, keeping the seed field the parameter constructor gave. printSeed
-// follows rng_printseed either way.
-void ConfigureSeed(oru::pcg::FloorGeneratorParameter& parameter, const Settings& settings);
+// How the next floor picks its seed.
+struct SeedChoice {
+    bool randomSeed = true;
+    // Set only when a stored seed is replayed; otherwise the parameter keeps the
+    // seed its constructor gave it.
+    std::optional<std::uint32_t> seed;
+    bool printSeed = true;
+};
 
-// After generation the parameter holds the seed used; it is stored whatever the
-// mode, so a later run with rng_mode 1 rebuilds the same floor.
-void StoreUsedSeed(const oru::pcg::FloorGeneratorParameter& parameter, Settings& settings);
+// rng_mode 1 replays the stored rng_seed; any other mode lets the generator
+// choose. printSeed follows rng_printseed either way.
+SeedChoice ChooseSeed(const Settings& settings);
+void ConfigureSeed(oru::pcg::FloorGeneratorParameter& parameter, const SeedChoice& choice);
+
+// The seed the generator used is stored whatever the mode, so a later run with
+// rng_mode 1 rebuilds the same floor.
+void StoreUsedSeed(std::uint32_t seedUsed, Settings& settings);
 
 // "RNG Seed Set: " and "RNG Seed used: " followed by the seed in unsigned decimal.
 std::string SeedSetMessage(std::uint32_t seed);

@@ -61,8 +61,8 @@ uniform vec3 lightPos[MAX_POINT_LIGHTS];
 // Half a texel of a 1024-wide cube face, in radians at the face centre: how far
 // a fragment's direction can be from the texel whose depth it reads.
 const float halfTexelAngle = 1.0 / 1024.0;
-// Angular spread of the soft taps, about two texels.
-const float softSpread = 0.004;
+// Angular spread of the soft taps, about one and a half texels.
+const float softSpread = 0.003;
 // Distance range of the shadow-depth view, in world units (about a room).
 const float depthViewRange = 25.0;
 
@@ -84,7 +84,7 @@ float DepthBias(float distanceToLight, float cosIncidence)
 {
     float c = clamp(cosIncidence, 0.05, 1.0);
     float tanIncidence = sqrt(1.0 - c * c) / c;
-    return distanceToLight * halfTexelAngle * 2.0 * tanIncidence + 0.01;
+    return distanceToLight * halfTexelAngle * 1.5 * tanIncidence + 0.01;
 }
 
 // 1 where the first light's view of the fragment is blocked, 0 where it is not.

@@ -11,25 +11,17 @@
 namespace oru::pcg {
 
 // Allocator whose storage starts on a 32-byte boundary, for SIMD-friendly vertex data.
-template <typename T>
-struct AlignedAllocator {
+template <typename T> struct AlignedAllocator {
     using value_type = T;
     static constexpr std::align_val_t alignment{32};
 
     AlignedAllocator() = default;
-    template <typename U>
-    AlignedAllocator(const AlignedAllocator<U>&) noexcept
-    {
-    }
+    template <typename U> AlignedAllocator(const AlignedAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), alignment)); }
     void deallocate(T* pointer, std::size_t) noexcept { ::operator delete(pointer, alignment); }
 
-    template <typename U>
-    bool operator==(const AlignedAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <typename U> bool operator==(const AlignedAllocator<U>&) const noexcept { return true; }
 };
 
 // One flat quad of a room, in world coordinates: six vertices (two triangles)
