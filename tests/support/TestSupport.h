@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,21 @@
 #include <vector>
 
 namespace oru::quor::Testing {
+
+// Every test process works in a folder of its own: the log is written to the
+// working directory, and test processes run side by side.
+inline const std::filesystem::path processFolder = [] {
+    const auto folder = std::filesystem::temp_directory_path() / ("quorax-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    // Registered before the logger exists, so it runs after the log is closed.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(
+            std::filesystem::temp_directory_path() / ("quorax-test-" + std::to_string(getpid())), ignored);
+    });
+    return folder;
+}();
 
 // A hidden window with a current 3.3 core context, made once per test process and
 // kept to the end, so objects released at exit still find their context.
