@@ -1,3 +1,4 @@
+#include "app/InputBindings.h"
 #include "app/Version.h"
 #include "config/Settings.h"
 #include "render/OpenGLRenderer.h"
@@ -24,15 +25,22 @@ int main()
     Settings::Instance().LoadDefault();
 
     renderer.SetWindowTitle(banner);
+    // Ends the process with exit code 1 on a fatal start-up error.
     renderer.Initialize();
+
+    App::inputCamera = renderer.camera;
+    App::inputCollisionManager = renderer.collisionManager;
+    App::InstallInputCallbacks(renderer.window);
 
     LogEvent(oru::tools::CPUInfo::GetSystemInfo(true));
     LogSeparation();
     LogEvent("OpenGL Details");
+    LogPlain(OpenGLRenderer::GetOpenGLDetails());
     LogSeparation();
 
     renderer.Render();
 
+    // Only a normal end saves, so a failed start-up leaves the file as it was.
     Settings::Instance().Save();
     std::exit(0);
 }

@@ -1,17 +1,50 @@
 #pragma once
 
+#include "render/Cubemap.h"
+#include "resources/Shader.h"
+
 #include "oru/pcg/LevelBoundingBox.h"
 
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 struct GLFWwindow;
 
+namespace oru::quor::Collision {
+class CollisionManager;
+}
+
 namespace oru::quor::Renderer::OpenGL {
 
-// The one renderer: window, context, GL objects, camera, collision world and frame loop.
+class Camera;
+
+enum class ShaderProgram : std::uint32_t {
+    Basic = 0,
+    Screen = 1,
+    Skybox = 2,
+    DebugLight = 3,
+    Simple = 4,
+    MaterialMaps = 5,
+    ShadowsDepth = 6,
+};
+
+enum class GeometryId : std::uint32_t { ScreenQuad = 1, SkyboxCube = 2 };
+
+// The one renderer: window, context, long-lived GL objects, shader table, camera,
+// collision manager and the frame loop.
+//
+// Start-up failures that leave nothing to show (no GLFW, no window, no GL entry
+// points, an incomplete off-screen target, a missing sky face) are reported and
+// end the process with exit code 1 where they happen.
 class OpenGLRenderer {
-public:
+  public:
+    // Touches neither GLFW nor GL; its log entry is the first of every run.
     OpenGLRenderer();
+    // Deletes the vertex arrays and buffers it owns, then terminates GLFW.
     ~OpenGLRenderer();
 
     OpenGLRenderer(const OpenGLRenderer&) = delete;
@@ -19,11 +52,81 @@ public:
 
     void SetWindowTitle(std::string title);
     void Initialize();
+    // The frame loop; returns once the window has been asked to close.
     void Render();
+    // Keyboard movement of one frame, sliding along what the collision response
+    // says the player touches.
+    void ProcessInput(glm::vec3 response);
 
+    // Four tab-indented lines: vendor, version, renderer, shading language version.
+    static std::string GetOpenGLDetails();
+    // The window's framebuffer changed size.
+    static void ResizeViewport(int width, int height);
+
+    // Steps of Initialize, in their order.
+    void InitGLFW();
+    void InitGlew();
+    void ConfigureGlobalState();
+    void InitShaders();
+    void CreateGeometry();
+    void CreateDebugGeometry();
+    void CreateCollisionManager();
+    void CreateScreenQuad();
+    void CreateScreenFramebuffer();
+    void CreateSkybox();
+    void InitCamera();
+
+    std::uint32_t screenFramebuffer = 0;
+    std::uint32_t screenColorTexture = 0;
+    std::int32_t debugLightModel = 0;
+    Cubemap skybox;
     std::string windowTitle;
     oru::pcg::LevelBoundingBox levelBoundingBox;
+    // The crosshair of the debug overlay: one centre point and four line segments.
+    std::uint32_t debugPointVAO = 0;
+    std::uint32_t debugPointVBO = 0;
+    std::uint32_t debugLineVAO = 0;
+    std::uint32_t debugLineVBO = 0;
     GLFWwindow* window = nullptr;
+    std::unordered_map<GeometryId, std::uint32_t> vbos;
+    std::unordered_map<GeometryId, std::uint32_t> vaos;
+    std::unordered_map<ShaderProgram, Resources::Shader> shaders;
+    std::shared_ptr<Collision::CollisionManager> collisionManager;
+    std::shared_ptr<Camera> camera;
+    float deltaTime = 0.0f;
+    float lastFrame = 0.0f;
+
+  private:
+    // Per-frame values shared by the passes of one frame.
+    struct Frame {
+        float currentFrame = 0.0f;
+        glm::vec3 lightOffset{0.0f};
+        glm::mat4 view{1.0f};
+        glm::mat4 projection{1.0f};
+    };
+
+    // The frame, one function per step.
+    void UpdateTiming(Frame& frame);
+    void TestPlayerCollision(glm::vec3& collisionResponse);
+    void MovePlayer(glm::vec3 collisionResponse);
+    void ClearWindow();
+    void ComputeLightOffset(Frame& frame);
+    void MoveTargets(const Frame& frame);
+    void RenderShadowMaps(const Frame& frame);
+    void BeginScenePass();
+    void ComputeCameraMatrices(Frame& frame);
+    void SetFrameUniforms(const Frame& frame);
+    void DrawRooms(const Frame& frame);
+    void DrawHitMarkers(const Frame& frame);
+    void DrawLightMarkers(const Frame& frame);
+    void DrawDebugOverlay(const Frame& frame);
+    void DrawSkybox(const Frame& frame);
+    void PresentScreen();
+    void EndFrame();
+    void CleanUpCollision();
+
+    void CreateDebugOverlay();
+    const Resources::Shader& Program(ShaderProgram key) const { return shaders.at(key); }
 };
 
 } // namespace oru::quor::Renderer::OpenGL

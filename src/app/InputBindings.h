@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+struct GLFWwindow;
+
+namespace oru::quor::Collision {
+class CollisionManager;
+}
+namespace oru::quor::Renderer::OpenGL {
+class Camera;
+}
+
+namespace oru::quor::App {
+
+// The callbacks' only way to the renderer's camera and collision manager: shares
+// filled once after the renderer is initialized. The renderer itself is the
+// window's user pointer.
+extern std::shared_ptr<Renderer::OpenGL::Camera> inputCamera;
+extern std::shared_ptr<Collision::CollisionManager> inputCollisionManager;
+
+// GLFW callbacks; they run inside event polling, between two frames.
+void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
+void CursorPositionCallback(GLFWwindow* window, double x, double y);
+void ScrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+// Only presses count; repeats and releases are ignored.
+void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+
+// Installs the five callbacks in the order above, then hides and captures the cursor.
+void InstallInputCallbacks(GLFWwindow* window);
+
+} // namespace oru::quor::App

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "render/DebugBox.h"
+#include "resources/Mesh.h"
+#include "resources/Texture.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct aiMaterial;
+struct aiMesh;
+struct aiNode;
+struct aiScene;
+
+namespace oru::quor::Resources {
+
+// The meshes of one model file, with the model's own texture list, its bounding
+// box and the placement values its creator gives. Move-only, like its meshes.
+class Model {
+  public:
+    // path is a full path. A file that cannot be imported is reported and leaves
+    // a model without meshes (and a zero box).
+    Model(std::string path, glm::vec3 scale, int programKey, float heightOffset);
+
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    Model(Model&&) noexcept = default;
+    Model& operator=(Model&&) noexcept = default;
+
+    // Every mesh in import order; the material-map prefix follows hasMaterialMaps.
+    void Draw(std::uint32_t program, std::uint32_t depthMap) const;
+
+    std::vector<Texture> loadedTextures; // searched by path before loading a material texture
+    std::vector<Mesh> meshes;
+    glm::vec3 scale{1.0f};
+    std::string path;
+    int programKey = 0; // key of the renderer's shader table used to draw hit markers
+    bool hasMaterialMaps = false;
+    // Centre and full size of all vertices; the centre's y is raised by heightOffset.
+    Renderer::OpenGL::DebugBox bounds;
+    float heightOffset = 0.0f;
+    std::string directory;
+
+  private:
+    void ImportScene(const std::string& modelPath);
+    void ImportNode(const aiNode* node, const aiScene* scene);
+    Mesh ImportMesh(const aiMesh* mesh, const aiScene* scene);
+    std::vector<Texture> ImportMaterialTextures(const aiMaterial* material, int assimpType, TextureType type);
+    void ComputeBounds();
+};
+
+} // namespace oru::quor::Resources

@@ -1,0 +1,123 @@
+#include "resources/Shader.h"
+
+#include "tools/Log.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace oru::quor::Resources {
+
+namespace {
+constexpr GLsizei infoLogSize = 1024;
+}
+
+Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath)
+{
+    const bool hasGeometry = !geometryPath.empty();
+    const std::string vertexSource = ReadSourceFile(vertexPath);
+    const std::string fragmentSource = ReadSourceFile(fragmentPath);
+    const std::string geometrySource = hasGeometry ? ReadSourceFile(geometryPath) : std::string();
+
+    const std::uint32_t vertex = CompileStage(vertexSource, GL_VERTEX_SHADER);
+    const std::uint32_t fragment = CompileStage(fragmentSource, GL_FRAGMENT_SHADER);
+    const std::uint32_t geometry = hasGeometry ? CompileStage(geometrySource, GL_GEOMETRY_SHADER) : 0;
+
+    ID = glCreateProgram();
+    glAttachShader(ID, vertex);
+    glAttachShader(ID, fragment);
+    if (hasGeometry) {
+        glAttachShader(ID, geometry);
+    }
+    glLinkProgram(ID);
+    CheckLinkErrors(ID);
+
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (hasGeometry) {
+        glDeleteShader(geometry);
+    }
+}
+
+void Shader::Use() const
+{
+    glUseProgram(ID);
+}
+
+void Shader::SetInt(const std::string& name, int value) const
+{
+    glUniform1i(glGetUniformLocation(ID, name.c_str()), value);
+}
+
+void Shader::SetFloat(const std::string& name, float value) const
+{
+    glUniform1f(glGetUniformLocation(ID, name.c_str()), value);
+}
+
+void Shader::SetVec3(std::string name, glm::vec3 value) const
+{
+    glUniform3fv(glGetUniformLocation(ID, name.c_str()), 1, glm::value_ptr(value));
+}
+
+void Shader::SetMat4(std::string name, glm::mat4 value) const
+{
+    glUniformMatrix4fv(glGetUniformLocation(ID, name.c_str()), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+std::string Shader::ReadSourceFile(const std::string& path)
+{
+    // With the exception bits set, a failed open, read or close all land in the
+    // one handler below.
+    std::ifstream file;
+    file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
+    try {
+        file.open(path);
+        std::stringstream content;
+        content << file.rdbuf();
+        file.close();
+        return content.str();
+    } catch (const std::ios_base::failure&) {
+        ReportError("ERROR opneing shader file: " + path);
+        return std::string();
+    }
+}
+
+std::uint32_t Shader::CompileStage(const std::string& source, std::uint32_t stageType)
+{
+    const std::uint32_t stage = glCreateShader(stageType);
+    const char* text = source.c_str();
+    glShaderSource(stage, 1, &text, nullptr);
+    glCompileShader(stage);
+    CheckCompileErrors(stage);
+    return stage;
+}
+
+void Shader::CheckCompileErrors(std::uint32_t stage)
+{
+    GLint success = 0;
+    glGetShaderiv(stage, GL_COMPILE_STATUS, &success);
+    if (success == 0) {
+        std::array<GLchar, infoLogSize> infoLog{};
+        glGetShaderInfoLog(stage, infoLogSize, nullptr, infoLog.data());
+        std::cout << "ERROR in Shader compilation" << std::endl << infoLog.data() << std::endl;
+        LogEvent(infoLog.data());
+    }
+}
+
+void Shader::CheckLinkErrors(std::uint32_t program)
+{
+    GLint success = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &success);
+    if (success == 0) {
+        std::array<GLchar, infoLogSize> infoLog{};
+        glGetProgramInfoLog(program, infoLogSize, nullptr, infoLog.data());
+        std::cout << "ERROR linking shader" << std::endl << infoLog.data() << std::endl;
+        LogEvent(infoLog.data());
+    }
+}
+
+} // namespace oru::quor::Resources

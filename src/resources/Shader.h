@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace oru::quor::Resources {
+
+// A linked GL program, by name only. Copies share the program; nothing deletes it,
+// programs live as long as the context.
+//
+// Construction never fails: a missing file, a stage that does not compile or a
+// program that does not link is reported on the console and in the log, and the
+// (useless) program name is kept, so start-up goes on.
+class Shader {
+  public:
+    Shader() = default;
+    // Full paths. An empty geometry path builds a two-stage program.
+    Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath);
+
+    void Use() const;
+
+    // Each setter looks the location up by name at every call and writes to the
+    // program that is current, so call Use first.
+    void SetInt(const std::string& name, int value) const;
+    void SetFloat(const std::string& name, float value) const;
+    void SetVec3(std::string name, glm::vec3 value) const;
+    void SetMat4(std::string name, glm::mat4 value) const;
+
+    std::uint32_t ID = 0;
+
+  private:
+    static std::string ReadSourceFile(const std::string& path);
+    static std::uint32_t CompileStage(const std::string& source, std::uint32_t stageType);
+    static void CheckCompileErrors(std::uint32_t stage);
+    static void CheckLinkErrors(std::uint32_t program);
+};
+
+} // namespace oru::quor::Resources

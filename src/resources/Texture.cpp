@@ -1,0 +1,108 @@
+#include "resources/Texture.h"
+
+#include "tools/Log.h"
+
+#include <GL/glew.h>
+#include <stb_image.h>
+
+#include <cstdio>
+
+namespace oru::quor::Resources {
+
+const std::string textureDiffuseName = "texture_diffuse";
+const std::string textureNormalName = "texture_normal";
+const std::string textureSpecularName = "texture_specular";
+const std::string textureHeightName = "texture_height";
+
+namespace {
+const std::string noSamplerName;
+}
+
+const std::string& SamplerBaseName(TextureType type)
+{
+    switch (type) {
+    case TextureType::Diffuse:
+        return textureDiffuseName;
+    case TextureType::Normal:
+        return textureNormalName;
+    case TextureType::Specular:
+        return textureSpecularName;
+    case TextureType::Height:
+        return textureHeightName;
+    }
+    return noSamplerName;
+}
+
+bool Texture::Load(std::string fullPath)
+{
+    path = std::move(fullPath);
+    glGenTextures(1, &id);
+
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    unsigned char* pixels = nullptr;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        pixels = stbi_load_from_file(file, &width, &height, &components, 0);
+        std::fclose(file);
+    }
+    if (pixels == nullptr) {
+        ReportError("ERROR: unable to load texture: " + path);
+        return false;
+    }
+
+    GLenum format = 0;
+    switch (components) {
+    case 1:
+        format = GL_RED;
+        break;
+    case 3:
+        format = GL_RGB;
+        break;
+    case 4:
+        format = GL_RGBA;
+        break;
+    default:
+        ReportError("ERROR: unknown number of components in texture " + path);
+        stbi_image_free(pixels);
+        return false;
+    }
+
+    glBindTexture(GL_TEXTURE_2D, id);
+    // The decoder packs rows tightly; a 3-byte-per-pixel row of odd width is not
+    // a multiple of 4 bytes, and GL's default alignment would skew every row.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    stbi_image_free(pixels);
+    return true;
+}
+
+SharedTextureCache& SharedTextureCache::Instance()
+{
+    static SharedTextureCache instance;
+    return instance;
+}
+
+Texture SharedTextureCache::LoadOrGet(const std::string& fullPath, TextureType type)
+{
+    for (const Texture& texture : textures) {
+        if (texture.path == fullPath) {
+            return texture;
+        }
+    }
+    Texture texture;
+    texture.type = type;
+    texture.Load(fullPath);
+    textures.push_back(texture);
+    return texture;
+}
+
+} // namespace oru::quor::Resources

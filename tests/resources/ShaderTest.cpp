@@ -1,0 +1,198 @@
+#include "resources/Shader.h"
+
+#include "support/TestSupport.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using oru::quor::Resources::Shader;
+using namespace oru::quor::Testing;
+
+const std::string vertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+out vec3 colour;
+uniform mat4 model;
+void main() { colour = aPos; gl_Position = model * vec4(aPos, 1.0); }
+)";
+const std::string fragmentSource = R"(#version 330 core
+in vec3 colour;
+out vec4 FragColor;
+uniform vec3 tint;
+uniform float strength;
+uniform int mode;
+void main() { FragColor = vec4(colour * tint * strength + float(mode), 1.0); }
+)";
+// Compiles (a stage may lack main), but no program can be linked from it.
+const std::string unmatchedFragmentSource = R"(#version 330 core
+out vec4 FragColor;
+void helper() { FragColor = vec4(1.0); }
+)";
+const std::string brokenFragmentSource = "#version 330 core\nvoid main() { this is not glsl; }\n";
+
+class ShaderBuild : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(UseHiddenGlContext(), nullptr);
+        folder =
+            MakeTestFolder(fs::temp_directory_path(),
+                           std::string("shader-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        WriteFile(folder / "good.vs.glsl", vertexSource);
+        WriteFile(folder / "good.fs.glsl", fragmentSource);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Builds the program and returns what it printed.
+    std::string Build(Shader& shader, const std::string& vertex, const std::string& fragment,
+                      const std::string& geometry = "")
+    {
+        ::testing::internal::CaptureStdout();
+        shader = Shader(vertex, fragment, geometry);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    static GLint LinkStatus(const Shader& shader)
+    {
+        GLint status = 0;
+        glGetProgramiv(shader.ID, GL_LINK_STATUS, &status);
+        return status;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ShaderBuild, TwoStageProgramLinksQuietlyAndTakesUniformsByName)
+{
+    Shader shader;
+    const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "good.fs.glsl");
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(LinkStatus(shader), GL_TRUE);
+    GLint stages = 0;
+    glGetProgramiv(shader.ID, GL_ATTACHED_SHADERS, &stages);
+    EXPECT_EQ(stages, 2) << "an empty geometry path builds no geometry stage";
+
+    shader.Use();
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<std::uint32_t>(current), shader.ID);
+
+    shader.SetInt("mode", 3);
+    shader.SetFloat("strength", 0.25f);
+    shader.SetVec3("tint", glm::vec3(1, 2, 3));
+    glm::mat4 model(1.0f);
+    model[3] = glm::vec4(4, 5, 6, 1); // a translation: checks column order
+    shader.SetMat4("model", model);
+    shader.SetFloat("notDeclared", 1.0f); // location -1: ignored, no error
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    GLint mode = 0;
+    GLfloat strength = 0;
+    std::array<GLfloat, 3> tint{};
+    std::array<GLfloat, 16> matrix{};
+    glGetUniformiv(shader.ID, glGetUniformLocation(shader.ID, "mode"), &mode);
+    glGetUniformfv(shader.ID, glGetUniformLocation(shader.ID, "strength"), &strength);
+    glGetUniformfv(shader.ID, glGetUniformLocation(shader.ID, "tint"), tint.data());
+    glGetUniformfv(shader.ID, glGetUniformLocation(shader.ID, "model"), matrix.data());
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(strength, 0.25f);
+    EXPECT_EQ(tint, (std::array<GLfloat, 3>{1, 2, 3}));
+    EXPECT_EQ(matrix[12], 4.0f);
+    EXPECT_EQ(matrix[14], 6.0f);
+}
+
+TEST_F(ShaderBuild, MissingGeometryFileGivesOpenCompileAndLinkErrorsAndKeepsTheProgram)
+{
+    const std::string missing = (folder / "absent.gs.glsl").string();
+    Shader shader;
+    const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "good.fs.glsl", missing);
+
+    const auto open = printed.find("ERROR opneing shader file: " + missing + "\n");
+    const auto compile = printed.find("ERROR in Shader compilation\n");
+    const auto link = printed.find("ERROR linking shader\n");
+    ASSERT_NE(open, std::string::npos) << printed;
+    ASSERT_NE(compile, std::string::npos) << printed;
+    ASSERT_NE(link, std::string::npos) << printed;
+    EXPECT_LT(open, compile);
+    EXPECT_LT(compile, link);
+    EXPECT_NE(ReadLog().find("ERROR opneing shader file: " + missing + "\n"), std::string::npos);
+    EXPECT_NE(shader.ID, 0u);
+    EXPECT_EQ(LinkStatus(shader), GL_FALSE);
+}
+
+TEST_F(ShaderBuild, CompileErrorPrintsTheInfoLogAndLogsIt)
+{
+    WriteFile(folder / "broken.fs.glsl", brokenFragmentSource);
+    Shader shader;
+    const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "broken.fs.glsl");
+
+    EXPECT_EQ(printed.find("ERROR opneing"), std::string::npos);
+    const std::string header = "ERROR in Shader compilation\n";
+    const auto at = printed.find(header);
+    ASSERT_NE(at, std::string::npos) << printed;
+    // The driver's own text follows the header and is logged as it is.
+    const std::string infoLog =
+        printed.substr(at + header.size(), printed.find('\n', at + header.size()) - at - header.size());
+    EXPECT_FALSE(infoLog.empty());
+    EXPECT_NE(ReadLog().find(infoLog), std::string::npos);
+    EXPECT_NE(printed.find("ERROR linking shader\n"), std::string::npos);
+    EXPECT_NE(shader.ID, 0u);
+}
+
+TEST_F(ShaderBuild, LinkErrorAloneWhenEveryStageCompiles)
+{
+    WriteFile(folder / "unmatched.fs.glsl", unmatchedFragmentSource);
+    Shader shader;
+    const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "unmatched.fs.glsl");
+    EXPECT_EQ(printed.find("ERROR in Shader compilation"), std::string::npos) << printed;
+    EXPECT_EQ(printed.rfind("ERROR linking shader\n", 0), 0u) << printed;
+    EXPECT_EQ(printed.find("ERROR opneing"), std::string::npos) << printed;
+    EXPECT_NE(shader.ID, 0u);
+}
+
+TEST_F(ShaderBuild, EmptySourceFileIsReadButDoesNotCompile)
+{
+    WriteFile(folder / "empty.fs.glsl", "");
+    Shader shader;
+    const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "empty.fs.glsl");
+    EXPECT_EQ(printed.find("ERROR opneing"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ERROR in Shader compilation\n"), std::string::npos) << printed;
+}
+
+// The game's own programs, as the build placed them next to the executable.
+TEST(GameShaders, EveryProgramCompilesAndLinksWithoutReport)
+{
+    ASSERT_NE(UseHiddenGlContext(), nullptr);
+    const fs::path root = fs::path(QUORAX_BINARY_DIR) / "assets/Shader/OpenGL";
+    struct Program {
+        const char* vertex;
+        const char* fragment;
+        const char* geometry;
+    };
+    const std::array<Program, 7> programs{{
+        {"PhongShading/basic.vs.glsl", "PhongShading/basic.fs.glsl", ""},
+        {"screen.vs.glsl", "screen.fs.glsl", ""},
+        {"skybox.vs.glsl", "skybox.fs.glsl", ""},
+        {"debuglight.vs.glsl", "debuglight.fs.glsl", ""},
+        {"simple.vs.glsl", "simple.fs.glsl", ""},
+        {"PhongShading/basic.vs.glsl", "PhongShading/MaterialMaps.fs.glsl", ""},
+        {"ShadowMapping/ShadowsDepth.vs.glsl", "ShadowMapping/ShadowsDepth.fs.glsl",
+         "ShadowMapping/ShadowsDepth.gs.glsl"},
+    }};
+    for (const Program& p : programs) {
+        const std::string geometry = p.geometry[0] != '\0' ? (root / p.geometry).string() : std::string();
+        ::testing::internal::CaptureStdout();
+        Shader shader((root / p.vertex).string(), (root / p.fragment).string(), geometry);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << p.fragment;
+        GLint status = 0;
+        glGetProgramiv(shader.ID, GL_LINK_STATUS, &status);
+        EXPECT_EQ(status, GL_TRUE) << p.fragment;
+    }
+}
+
+} // namespace
