@@ -1,5 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
+#include "collision/CollisionManager.h"
+#include "collision/GameStats.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
 #include "tools/Log.h"
@@ -23,51 +25,61 @@ bool Toggle(RenderToggle toggle)
 void OpenGLRenderer::Render()
 {
     LogEvent("OpenGL Renderer Render()");
-    glm::vec3 collisionResponse(0.0f);
-
     while (glfwWindowShouldClose(window) == 0) {
-        Frame frame;
-        UpdateTiming(frame);
-        TestPlayerCollision(collisionResponse);
-        MovePlayer(collisionResponse);
-        ClearWindow();
-        ComputeLightOffset(frame);
-        MoveTargets(frame);
-        RenderShadowMaps(frame);
-        BeginScenePass();
-        ComputeCameraMatrices(frame);
-        SetFrameUniforms(frame);
-        DrawRooms(frame);
-        DrawHitMarkers(frame);
-        DrawLightMarkers(frame);
-        DrawDebugOverlay(frame);
-        DrawSkybox(frame);
-        PresentScreen();
-        EndFrame();
+        RenderFrame();
     }
-
     LogEvent("Ending Rendering");
     CleanUpCollision();
 }
 
+void OpenGLRenderer::RenderFrame()
+{
+    Frame frame;
+    UpdateTiming(frame);
+    TestPlayerCollision();
+    MovePlayer();
+    ClearWindow();
+    ComputeLightOffset(frame);
+    MoveTargets(frame);
+    RenderShadowMaps(frame);
+    BeginScenePass();
+    ComputeCameraMatrices(frame);
+    SetFrameUniforms(frame);
+    DrawRooms(frame);
+    DrawHitMarkers(frame);
+    DrawLightMarkers(frame);
+    DrawDebugOverlay(frame);
+    DrawSkybox(frame);
+    PresentScreen();
+    EndFrame();
+}
+
 void OpenGLRenderer::UpdateTiming(Frame& frame)
 {
-    frame.currentFrame = static_cast<float>(glfwGetTime());
+    frame.currentFrame = static_cast<float>(timeSource ? timeSource() : glfwGetTime());
     deltaTime = frame.currentFrame - lastFrame;
     lastFrame = frame.currentFrame;
 }
 
-void OpenGLRenderer::TestPlayerCollision(glm::vec3& /*collisionResponse*/)
+void OpenGLRenderer::TestPlayerCollision()
 {
-    // The collision world joins here: the player's box at the camera against walls
-    // and targets, giving this frame's response. Until then nothing stops the player.
+    // In free flight nothing is tested and the last contacts stay in force.
+    if (!Toggle(RenderToggle::FreeFly)) {
+        collisionManager->TestContacts(camera->position);
+    }
 }
 
-void OpenGLRenderer::MovePlayer(glm::vec3 collisionResponse)
+void OpenGLRenderer::MovePlayer()
 {
-    // The start plane and goal room overlap test, and the finished flag that stops
-    // movement, come with the game statistics.
-    ProcessInput(collisionResponse);
+    // A finished game keeps the player where the goal room stopped it; looking
+    // around and shooting still work.
+    if (Collision::GameStats::GetInstance().finished) {
+        return;
+    }
+    if (!Toggle(RenderToggle::FreeFly)) {
+        collisionManager->TestOverlap(camera->position);
+    }
+    ProcessInput();
 }
 
 void OpenGLRenderer::ClearWindow()
@@ -131,12 +143,13 @@ void OpenGLRenderer::EndFrame()
 {
     glfwSwapBuffers(window);
     glfwPollEvents();
-    // The collision callback's contact list is emptied here once the collision world exists.
+    // The next frame's test starts from no contacts.
+    collisionManager->collisionCallback.contacts.clear();
 }
 
 void OpenGLRenderer::CleanUpCollision()
 {
-    // Releases the collision world once there is one.
+    collisionManager->CleanUp();
 }
 
 } // namespace oru::quor::Renderer::OpenGL
