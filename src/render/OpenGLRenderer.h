@@ -12,11 +12,16 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct GLFWwindow;
 
 namespace oru::quor::Collision {
 class CollisionManager;
+}
+
+namespace oru::quor::Level {
+class SceneRoom;
 }
 
 namespace oru::quor::Renderer::OpenGL {
@@ -81,6 +86,13 @@ class OpenGLRenderer {
     void CreateSkybox();
     void InitCamera();
 
+    // F5: throws the level away and builds a new one, in this order: statistics,
+    // collision world, rooms, then CreateGeometry, InitCollision,
+    // CreateDebugGeometry and InitCamera (the same camera object, reset).
+    void RecreateGeometry();
+    // Puts the current level's boxes and targets into the collision world.
+    void InitCollision();
+
     std::uint32_t screenFramebuffer = 0;
     std::uint32_t screenColorTexture = 0;
     std::int32_t debugLightModel = 0;
@@ -128,6 +140,11 @@ class OpenGLRenderer {
     void ComputeCameraMatrices(Frame& frame);
     void SetFrameUniforms(const Frame& frame);
     void DrawRooms(const Frame& frame);
+    // Within DrawRooms, after the room's meshes: its targets, lit by the room's
+    // lights at lightPositions, then (with DebugDraw) the room's collision boxes.
+    void DrawRoomTargets(const Level::SceneRoom& room, const Frame& frame,
+                         const std::vector<glm::vec3>& lightPositions);
+    void DrawRoomCollisionBoxes(const Level::SceneRoom& room, const Frame& frame);
     void DrawHitMarkers(const Frame& frame);
     void DrawLightMarkers(const Frame& frame);
     void DrawDebugOverlay(const Frame& frame);
