@@ -76,7 +76,15 @@ if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
-  sleep 2
+  # The first frame compiles every program on first use and can take many
+  # seconds on a loaded machine: until it is presented the window stays black.
+  for i in $(seq 1 120); do
+    sleep 1
+    [ -n "$wid" ] || break
+    import -window "$wid" shot.png
+    [ "$(convert shot.png -format '%[fx:mean>0.01]' info:)" = 1 ] && break
+  done
+  sleep 1
   [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
 )sh" + actions + R"sh(
   for i in $(seq 1 40); do
@@ -223,9 +231,10 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
     const std::string out = ReadFile(folder / "stdout.txt");
     const std::string log = ReadFile(folder / "quorax.log");
     const std::string report = "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
-    EXPECT_EQ(Captures(out, "(?:^|\\n)Game Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << out;
-    // The log holds the same two lines, without date and time.
-    EXPECT_EQ(Captures(log, "\\nGame Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << log;
+    // Each a whole line, on standard output and, without date and time, in the log.
+    const std::string line = "(?:^|\\n)Game Stats " + report + "(?=\\n)";
+    EXPECT_EQ(Captures(out, line), (std::vector<std::string>{"0/0", "0/1"})) << out;
+    EXPECT_EQ(Captures(log, line), (std::vector<std::string>{"0/0", "0/1"})) << log;
     EXPECT_EQ(out.find("Here you go!"), std::string::npos);
     EXPECT_EQ(log.find("Raycast Hit"), std::string::npos);
 
