@@ -230,7 +230,8 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
     // Before the start a shot is counted but hits nothing, and no time has run.
     const std::string out = ReadFile(folder / "stdout.txt");
     const std::string log = ReadFile(folder / "quorax.log");
-    const std::string report = "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
+    const std::string report =
+        "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
     // Each a whole line, on standard output and, without date and time, in the log.
     const std::string line = "(?:^|\\n)Game Stats " + report + "(?=\\n)";
     EXPECT_EQ(Captures(out, line), (std::vector<std::string>{"0/0", "0/1"})) << out;
@@ -239,9 +240,10 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
     EXPECT_EQ(log.find("Raycast Hit"), std::string::npos);
 
     // F5 built a second level and logged its seed, which the saved settings hold.
-    ExpectLoggedInOrder(log, {"\nRecreating Geometry\n", " OpenGL Renderer Recreate Geometry\n",
-                              " CleanUp of ReactPhysics3D related stuff\n", " OpenGL Renderer Create Geometry\n",
-                              " Init ReactPhysics 3D Engine\n", " OpenGL Renderer Init Camera\n", " Ending Rendering\n"});
+    ExpectLoggedInOrder(log,
+                        {"\nRecreating Geometry\n", " OpenGL Renderer Recreate Geometry\n",
+                         " CleanUp of ReactPhysics3D related stuff\n", " OpenGL Renderer Create Geometry\n",
+                         " Init ReactPhysics 3D Engine\n", " OpenGL Renderer Init Camera\n", " Ending Rendering\n"});
     const std::vector<std::string> seeds = Captures(log, " RNG Seed used: (\\d+)\\n");
     ASSERT_EQ(seeds.size(), 2u) << log;
     EXPECT_NE(ReadFile(folder / "settings.cfg").find("rng_seed " + seeds.back() + "\n"), std::string::npos)
