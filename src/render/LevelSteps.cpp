@@ -26,7 +26,7 @@ Level::SceneRoom BuildRoom(const oru::pcg::Room& room)
     sceneRoom.lights.push_back(Level::RoomLight(room));
     LogEvent(room.PrintRoomMeasurements(false));
     for (std::size_t i = 0; i < room.targets.size(); ++i) {
-        sceneRoom.sceneTargets.emplace_back(static_cast<std::uint32_t>(i), room.targets[i]);
+        sceneRoom.sceneTargets.emplace_back(static_cast<std::uint32_t>(i), room.targets[i]).LoadModel();
     }
     return sceneRoom;
 }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,11 +60,13 @@ class OpenGLRenderer {
     void Initialize();
     // The frame loop; returns once the window has been asked to close.
     void Render();
-    // One frame of the loop; collisionResponse carries over to the next frame.
-    void RenderFrame(glm::vec3& collisionResponse);
-    // Keyboard movement of one frame, sliding along what the collision response
-    // says the player touches.
-    void ProcessInput(glm::vec3 response);
+    // One frame of the loop, from taking the time to polling events.
+    void RenderFrame();
+    // Keyboard movement of one frame, sliding along what the player touches. The
+    // frame's contact test has already run at the camera; the movement is cut into
+    // short steps with a new test before each further one, so walls hold at any
+    // frame rate.
+    void ProcessInput();
 
     // Four tab-indented lines: vendor, version, renderer, shading language version.
     static std::string GetOpenGLDetails();
@@ -110,6 +113,12 @@ class OpenGLRenderer {
     float deltaTime = 0.0f;
     float lastFrame = 0.0f;
 
+    // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
+    // clock and glfwGetKey on the window. Something other than a person can then
+    // play: a scripted player holds keys, and a fixed clock gives any frame time.
+    std::function<double()> timeSource;
+    std::function<bool(int key)> keyPoller;
+
   private:
     // Per-frame values shared by the passes of one frame.
     struct Frame {
@@ -121,8 +130,8 @@ class OpenGLRenderer {
 
     // The frame, one function per step.
     void UpdateTiming(Frame& frame);
-    void TestPlayerCollision(glm::vec3& collisionResponse);
-    void MovePlayer(glm::vec3 collisionResponse);
+    void TestPlayerCollision();
+    void MovePlayer();
     void ClearWindow();
     void ComputeLightOffset(Frame& frame);
     void MoveTargets(const Frame& frame);
