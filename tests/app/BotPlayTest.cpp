@@ -33,8 +33,10 @@ constexpr int pictureHeight = 180;
 constexpr float seedRunFrameTime = 0.15f;
 
 // The renderer of this test process, started on the first call with seed and
-// moved to a new level by F5 on later calls, as a player would. It lives to the
-// end of the process, after the level and the models, like the game's own.
+// moved to a new level by F5 on later calls, as a player would. It is never
+// destroyed: its context stays current to the end of the process, so the level
+// and the models release their GL names into it, and the driver's own blocks are
+// still reachable when the leak check runs.
 OpenGLRenderer& GameOnSeed(std::uint32_t seed)
 {
     Settings& settings = Settings::Instance();
@@ -42,7 +44,7 @@ OpenGLRenderer& GameOnSeed(std::uint32_t seed)
     settings.intSettings[IntSetting::RngSeed] = seed;
     settings.shadowMode = 0;
 
-    static OpenGLRenderer renderer;
+    static OpenGLRenderer& renderer = *new OpenGLRenderer;
     if (renderer.window == nullptr) {
         settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
         settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;

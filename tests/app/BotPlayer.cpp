@@ -18,7 +18,12 @@ constexpr float radiansToDegrees = 57.2957795f;
 // the straight walk's frames something is wrong.
 constexpr int walkBudgetFactor = 4;
 constexpr int walkBudgetSlack = 40;
-constexpr int shotsPerTarget = 5;
+// Shots reach 25; the box's near face is closer than its centre, and a little is
+// kept for rounding.
+constexpr float shootingReach = 22.0f;
+// Another target in the way is likely to stay there; from the walkway nothing is.
+constexpr int shotsFromHere = 2;
+constexpr int shotsFromSpot = 5;
 // A camera on a wall's plane counts as inside: the wall's room ends there.
 constexpr float floorPlanTolerance = 1e-3f;
 
@@ -142,10 +147,13 @@ bool BotPlayer::WalkTo(const glm::vec3& point)
     return false;
 }
 
-bool BotPlayer::Shoot(std::size_t room, std::size_t target)
+bool BotPlayer::ShootFromHere(std::size_t room, std::size_t target, int attempts)
 {
     const auto& sceneTarget = Level::Scene::Instance().rooms.at(room).sceneTargets.at(target);
-    for (int shot = 0; shot < shotsPerTarget && !sceneTarget.hit; ++shot) {
+    for (int shot = 0; shot < attempts && !sceneTarget.hit; ++shot) {
+        if (shot > 0) {
+            Frame(); // the swing may clear the way
+        }
         // The box is where the shot will find it: it moved at the last frame and
         // stays until the next.
         const glm::vec3 aim = sceneTarget.collisionBoxes.front()->GetCurrentPosition();
@@ -154,19 +162,34 @@ bool BotPlayer::Shoot(std::size_t room, std::size_t target)
         const float pitch = std::atan2(offset.y, std::hypot(offset.x, offset.z)) * radiansToDegrees;
         Look(yaw, pitch);
         Click();
-        Frame();
     }
-    if (!sceneTarget.hit) {
-        failure = "target " + std::to_string(target) + " of room " + std::to_string(room) + " not hit";
-        return false;
-    }
-    return true;
+    return sceneTarget.hit;
 }
 
+bool BotPlayer::Shoot(const BotStep& step)
+{
+    const auto& sceneTarget = Level::Scene::Instance().rooms.at(step.room).sceneTargets.at(step.target);
+    if (sceneTarget.hit) {
+        return true; // a shot at another target found this one first
+    }
+    const float distance =
+        glm::distance(sceneTarget.collisionBoxes.front()->GetCurrentPosition(), renderer.camera->position);
+    if (distance <= shootingReach && ShootFromHere(step.room, step.target, shotsFromHere)) {
+        return true;
+    }
+    if (!WalkTo(step.point)) {
+        return false;
+    }
+    if (!ShootFromHere(step.room, step.target, shotsFromSpot)) {
+        failure = "target " + std::to_string(step.target) + " of room " + std::to_string(step.room) + " not hit";
+        return false;
+    }
+    return WalkTo(step.back);
+}
 bool BotPlayer::Play(const std::vector<BotStep>& route)
 {
     for (const BotStep& step : route) {
-        const bool done = step.kind == BotStep::Kind::Walk ? WalkTo(step.point) : Shoot(step.room, step.target);
+        const bool done = step.kind == BotStep::Kind::Walk ? WalkTo(step.point) : Shoot(step);
         if (!done) {
             return false;
         }

@@ -32,8 +32,12 @@ class BotPlayer {
     // Walks towards point until it is within one frame's reach, or the game has
     // finished and movement stopped.
     bool WalkTo(const glm::vec3& point);
-    // Aims at the target's box where it is now and clicks, until the target is hit.
-    bool Shoot(std::size_t room, std::size_t target);
+    // Aims at the target's box where it is now and clicks, until the target is hit:
+    // from here when it is in reach, else (or when another target is in the way)
+    // from the step's point, walking back afterwards.
+    bool Shoot(const BotStep& step);
+    // Up to attempts clicks at the target from where the player stands; true once it is hit.
+    bool ShootFromHere(std::size_t room, std::size_t target, int attempts);
     // Turns the view to yaw and pitch (degrees) with one cursor movement.
     void Look(float yaw, float pitch);
     // Holds the movement keys for a number of frames.

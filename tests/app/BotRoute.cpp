@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace oru::quor::Testing {
 
@@ -75,7 +76,7 @@ std::vector<std::size_t> ShortestPath(const std::vector<std::vector<std::size_t>
 
 void Walk(std::vector<BotStep>& steps, const glm::vec3& point)
 {
-    steps.push_back({BotStep::Kind::Walk, point, 0, 0});
+    steps.push_back({BotStep::Kind::Walk, point, point, 0, 0});
 }
 
 // From the centre of room a through its door into room b.
@@ -173,15 +174,23 @@ std::vector<BotStep> PlanRoute(const std::vector<Room>& rooms)
             WalkThroughDoor(rooms, path[i], door, path[i + 1], steps);
         }
         const Room& room = rooms[stop];
-        Walk(steps, Centre(room));
+        const glm::vec3 centre = Centre(room);
+        Walk(steps, centre);
         if (stop == goal) {
             break;
         }
-        for (std::size_t t = 0; t < room.targets.size(); ++t) {
+        // Nearest first: a target hit stays where it is and could hide one behind it.
+        std::vector<std::size_t> order(room.targets.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        const auto positionOf = [&](std::size_t t) {
             const auto& p = room.targets[t].position;
-            Walk(steps, ShootingSpot(room, glm::vec3(p[0], p[1], p[2])));
-            steps.push_back({BotStep::Kind::Shoot, glm::vec3(0.0f), stop, t});
-            Walk(steps, Centre(room));
+            return glm::vec3(p[0], p[1], p[2]);
+        };
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return glm::distance(centre, positionOf(a)) < glm::distance(centre, positionOf(b));
+        });
+        for (const std::size_t t : order) {
+            steps.push_back({BotStep::Kind::Shoot, ShootingSpot(room, positionOf(t)), centre, stop, t});
         }
         current = stop;
     }

@@ -13,10 +13,12 @@ namespace oru::quor::Testing {
 struct BotStep {
     enum class Kind {
         Walk,  // to point, at eye height
-        Shoot, // target of room, from where the player stands, until it is hit
+        Shoot, // target of room until it is hit: from where the player stands when it
+               // is in reach and nothing is in the way, else from point, then back
     };
     Kind kind = Kind::Walk;
     glm::vec3 point{0.0f};
+    glm::vec3 back{0.0f};
     std::size_t room = 0;
     std::size_t target = 0;
 };
@@ -26,9 +28,10 @@ struct BotStep {
 std::vector<std::size_t> LinkedRoomIndices(const std::vector<oru::pcg::Room>& rooms, std::size_t room);
 
 // A whole game over a floor: from the start room through its door (and the start
-// plane), to every room with targets, each target shot from the walkway in line with
-// a door, then into the goal room. Every walk runs along a straight line between a
-// room's centre and one of its doors, where the generator keeps targets out.
+// plane), to every room with targets, each target shot from the room's centre,
+// nearest first, or from the walkway in line with a door, then into the goal room.
+// Every walk runs along a straight line between a room's centre and one of its
+// doors, where the generator keeps targets out.
 std::vector<BotStep> PlanRoute(const std::vector<oru::pcg::Room>& rooms);
 
 // Where in room a target at position is shot from: the nearest point of a walkway
