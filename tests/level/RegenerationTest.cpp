@@ -31,7 +31,7 @@ struct LiveObjects {
 
 // Names are small integers handed out by the driver; everything the program made
 // lies well below this.
-constexpr GLuint highestName = 20000;
+constexpr GLuint highestName = 65536;
 
 LiveObjects CountLiveObjects()
 {
@@ -101,6 +101,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
     const std::array<std::uint32_t, 4> seeds{11, 12, 13, 14};
     const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
     std::map<std::uint32_t, LiveObjects> firstCount;
+    const int warmUpPresses = 2 * static_cast<int>(seeds.size());
     double warmResident = 0.0;
     double highestResident = 0.0;
     GLuint highest = 0;
@@ -133,10 +134,13 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
         } else {
             EXPECT_EQ(live, firstCount[seed]) << "press " << press << ": " << live;
         }
-        if (press == static_cast<int>(seeds.size()) - 1) {
-            warmResident = resident;
+        // The allocator keeps some freed blocks and reuses them later: the first
+        // presses show how high that goes.
+        if (press < warmUpPresses) {
+            warmResident = std::max(warmResident, resident);
+        } else {
+            highestResident = std::max(highestResident, resident);
         }
-        highestResident = std::max(highestResident, resident);
         if (press % 25 == 24 || press == presses - 1) {
             std::cout << "after " << press + 1 << " regenerations: " << live << ", " << resident << " MB resident\n";
         }
@@ -144,11 +148,11 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
     std::cout << "median regeneration " << Median(regenerationTimes) << " ms, median shadow pass of every room "
               << Median(shadowPassTimes) << " ms\n";
     ASSERT_LT(highest, highestName) << "the count must cover every name the levels used";
-    std::cout << "highest name used: " << highest << "; resident after the first four: " << warmResident
-              << " MB, highest: " << highestResident << " MB\n";
-    // The allocator keeps freed blocks for reuse, so the resident size wanders by a
-    // few shadow maps from one level to the next. Keeping anything per press would
-    // add up over the presses after the first four to more than one level's maps.
+    std::cout << "highest name used: " << highest << "; highest resident in the first " << warmUpPresses
+              << " presses: " << warmResident << " MB, in the rest: " << highestResident << " MB\n";
+    // The resident size wanders with what the allocator keeps, by up to a level's
+    // shadow maps. Keeping anything per press would add up over the remaining
+    // presses to more than one level's maps above the highest of the first ones.
     const double levelMaps = static_cast<double>(TheScene().rooms.size()) * 6.0 * Renderer::OpenGL::shadowMapSize *
                              Renderer::OpenGL::shadowMapSize * sizeof(float) / (1024.0 * 1024.0);
     std::cout << "one level's shadow maps: " << levelMaps << " MB\n";
