@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@ inline bool LoggedInOrder(const std::string& log, const std::vector<std::string>
     return true;
 }
 
-// One hidden, fully initialized renderer per test program (its window, programs,
+// One hidden, fully initialized renderer per test process (its window, programs,
 // screen target, sky and a level), found again by every case. Each case starts
 // from default settings with a small picture and an empty scene.
 class LevelRendererTest : public ::testing::Test {
@@ -36,21 +35,24 @@ class LevelRendererTest : public ::testing::Test {
     static constexpr std::uint32_t screenWidth = 320;
     static constexpr std::uint32_t screenHeight = 180;
 
+    // The renderer is made once and kept to the end of the process: the texture
+    // cache and the model registry outlive a suite, and their names belong to
+    // this one context. It is never deleted, so at exit the registry still finds
+    // its context and nothing logs after the logger is gone.
     static void SetUpTestSuite()
     {
+        if (renderer) {
+            return;
+        }
         UseDefaultSettings();
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        renderer = std::make_unique<Renderer::OpenGL::OpenGLRenderer>();
+        renderer = new Renderer::OpenGL::OpenGLRenderer();
         renderer->Initialize();
     }
 
-    static void TearDownTestSuite()
-    {
-        // Rooms hold GL objects: they go while the context still exists.
-        Level::Scene::Instance().rooms.clear();
-        renderer.reset();
-    }
+    // Rooms hold GL objects: they go while the context still exists.
+    static void TearDownTestSuite() { Level::Scene::Instance().rooms.clear(); }
 
     void SetUp() override
     {
@@ -84,7 +86,7 @@ class LevelRendererTest : public ::testing::Test {
 
     static Level::Scene& TheScene() { return Level::Scene::Instance(); }
 
-    static inline std::unique_ptr<Renderer::OpenGL::OpenGLRenderer> renderer;
+    static inline Renderer::OpenGL::OpenGLRenderer* renderer = nullptr;
     std::size_t logMark = 0;
 };
 

@@ -1,4 +1,4 @@
-// F5 a hundred times: a replaced level gives back everything it held on the GPU.
+// F5 over and over: a replaced level gives back everything it held on the GPU.
 #include "LevelRendererFixture.h"
 
 #include "render/ShadowTransforms.h"
@@ -31,7 +31,7 @@ struct LiveObjects {
 
 // Names are small integers handed out by the driver; everything the program made
 // lies well below this.
-constexpr GLuint highestName = 20000;
+constexpr GLuint highestName = 65536;
 
 LiveObjects CountLiveObjects()
 {
@@ -82,22 +82,33 @@ std::ostream& operator<<(std::ostream& out, const LiveObjects& live)
                << " framebuffers, " << live.textures << " textures";
 }
 
+// F5 presses. AddressSanitizer maps fresh pages for every large block, and the
+// driver fills the storage of every new shadow map (a memset leads the profile),
+// so there a press takes seconds instead of a fraction of one; a quarter of the
+// presses still shows anything kept per press.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int presses = 24;
+#else
+constexpr int presses = 100;
+#endif
+
 using RegenerationTest = LevelRendererTest;
 
-TEST_F(RegenerationTest, AHundredRegenerationsKeepGlObjectsAndProcessMemoryFlat)
+TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
 {
     // Four floors in turn; each regeneration renders every room's shadow map once,
     // so the maps' storage is really in use.
     const std::array<std::uint32_t, 4> seeds{11, 12, 13, 14};
     const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
     std::map<std::uint32_t, LiveObjects> firstCount;
+    const int warmUpPresses = 2 * static_cast<int>(seeds.size());
     double warmResident = 0.0;
     double highestResident = 0.0;
     GLuint highest = 0;
     std::vector<double> regenerationTimes;
     std::vector<double> shadowPassTimes;
 
-    for (int press = 0; press < 100; ++press) {
+    for (int press = 0; press < presses; ++press) {
         const std::uint32_t seed = seeds[static_cast<std::size_t>(press) % seeds.size()];
         Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
         auto start = std::chrono::steady_clock::now();
@@ -123,22 +134,25 @@ TEST_F(RegenerationTest, AHundredRegenerationsKeepGlObjectsAndProcessMemoryFlat)
         } else {
             EXPECT_EQ(live, firstCount[seed]) << "press " << press << ": " << live;
         }
-        if (press == static_cast<int>(seeds.size()) - 1) {
-            warmResident = resident;
+        // The allocator keeps some freed blocks and reuses them later: the first
+        // presses show how high that goes.
+        if (press < warmUpPresses) {
+            warmResident = std::max(warmResident, resident);
+        } else {
+            highestResident = std::max(highestResident, resident);
         }
-        highestResident = std::max(highestResident, resident);
-        if (press % 25 == 24) {
+        if (press % 25 == 24 || press == presses - 1) {
             std::cout << "after " << press + 1 << " regenerations: " << live << ", " << resident << " MB resident\n";
         }
     }
     std::cout << "median regeneration " << Median(regenerationTimes) << " ms, median shadow pass of every room "
               << Median(shadowPassTimes) << " ms\n";
     ASSERT_LT(highest, highestName) << "the count must cover every name the levels used";
-    std::cout << "highest name used: " << highest << "; resident after the first four: " << warmResident
-              << " MB, highest: " << highestResident << " MB\n";
-    // The allocator keeps freed blocks for reuse, so the resident size wanders by a
-    // few shadow maps from one level to the next. Keeping anything per press would
-    // add up over the presses after the first four to more than one level's maps.
+    std::cout << "highest name used: " << highest << "; highest resident in the first " << warmUpPresses
+              << " presses: " << warmResident << " MB, in the rest: " << highestResident << " MB\n";
+    // The resident size wanders with what the allocator keeps, by up to a level's
+    // shadow maps. Keeping anything per press would add up over the remaining
+    // presses to more than one level's maps above the highest of the first ones.
     const double levelMaps = static_cast<double>(TheScene().rooms.size()) * 6.0 * Renderer::OpenGL::shadowMapSize *
                              Renderer::OpenGL::shadowMapSize * sizeof(float) / (1024.0 * 1024.0);
     std::cout << "one level's shadow maps: " << levelMaps << " MB\n";
