@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 // The real game as a process under the test's X display: start-up, frames, Escape,
@@ -54,8 +55,9 @@ class GameProcess : public ::testing::Test {
     }
 
     // Starts the game in the test folder. With drive set, waits for its window and
-    // first frames, takes a picture of the window and presses Escape until it ends.
-    int Run(bool drive)
+    // first frames, takes a picture of the window, runs actions (shell lines that
+    // may use $wid, the window) and presses Escape until it ends.
+    int Run(bool drive, const std::string& actions = "")
     {
         const std::string script = R"sh(
 cd ")sh" + folder.string() + R"sh(" || exit 97
@@ -74,6 +76,7 @@ if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
   done
   sleep 2
   [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
+)sh" + actions + R"sh(
   for i in $(seq 1 40); do
     kill -0 $pid 2>/dev/null || break
     xdotool windowfocus "$wid" key Escape 2>/dev/null
@@ -176,6 +179,54 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
     EXPECT_EQ(shot.At(640, 360 - 9), (std::array<int, 3>{255, 0, 0})) << "upper arm";
     EXPECT_EQ(shot.At(640 + 9, 360), (std::array<int, 3>{255, 0, 0})) << "right arm";
     EXPECT_EQ(shot.At(640 + 20, 360), (std::array<int, 3>{0, 0, 255})) << "arms end";
+}
+
+// Every match of a pattern's first group, in order.
+std::vector<std::string> Captures(const std::string& text, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    const std::regex expression(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].str());
+    }
+    return found;
+}
+
+TEST_F(GameProcess, StatisticsKeysShotBeforeTheStartAndRegeneration)
+{
+    // Frames are slow under sanitizers, so each key waits for what it causes.
+    const std::string actions = R"sh(
+waitfor() { for i in $(seq 1 300); do [ "$(grep -c "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0; sleep 0.2; done; }
+xdotool windowfocus "$wid" key F3
+waitfor stdout.txt "^Game Stats " 1
+xdotool windowfocus "$wid" click 1
+waitfor quorax.log " Ray Cast$" 1
+xdotool windowfocus "$wid" key F3
+waitfor stdout.txt "^Game Stats " 2
+xdotool windowfocus "$wid" key F5
+waitfor quorax.log "RNG Seed used: " 2
+waitfor quorax.log " OpenGL Renderer Init Camera$" 2
+)sh";
+    ASSERT_EQ(Run(true, actions), 0) << ReadFile(folder / "stdout.txt");
+
+    // Before the start a shot is counted but hits nothing, and no time has run.
+    const std::string out = ReadFile(folder / "stdout.txt");
+    const std::string log = ReadFile(folder / "quorax.log");
+    const std::string report = "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
+    EXPECT_EQ(Captures(out, "(?:^|\\n)Game Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << out;
+    // The log holds the same two lines, without date and time.
+    EXPECT_EQ(Captures(log, "\\nGame Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << log;
+    EXPECT_EQ(out.find("Here you go!"), std::string::npos);
+    EXPECT_EQ(log.find("Raycast Hit"), std::string::npos);
+
+    // F5 built a second level and logged its seed, which the saved settings hold.
+    ExpectLoggedInOrder(log, {"\nRecreating Geometry\n", " OpenGL Renderer Recreate Geometry\n",
+                              " CleanUp of ReactPhysics3D related stuff\n", " OpenGL Renderer Create Geometry\n",
+                              " Init ReactPhysics 3D Engine\n", " OpenGL Renderer Init Camera\n", " Ending Rendering\n"});
+    const std::vector<std::string> seeds = Captures(log, " RNG Seed used: (\\d+)\\n");
+    ASSERT_EQ(seeds.size(), 2u) << log;
+    EXPECT_NE(ReadFile(folder / "settings.cfg").find("rng_seed " + seeds.back() + "\n"), std::string::npos)
+        << ReadFile(folder / "settings.cfg");
 }
 
 TEST_F(GameProcess, MissingSkyFaceEndsStartUpWithoutSavingSettings)
