@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -104,7 +107,7 @@ class DemoRound : public ::testing::Test {
                                     "' && "
                                     // Mesa keeps blocks past exit that no suppression can name;
                                     // the in-process tests check our own leaks.
-                                    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" DEMO_SETTLE=2.5 "
+                                    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
                                     "timeout 300 bash -c '. \"" QUORAX_SOURCE_DIR
                                     "/scripts/demo-steps.sh\" && demo_play ./quorax screenshots' > demo.txt 2>&1";
         const int status = std::system(command.c_str());
@@ -115,6 +118,32 @@ class DemoRound : public ::testing::Test {
     fs::path folder;
     std::string output;
 };
+
+struct CameraReport {
+    float x = 0.0f;
+    float z = 0.0f;
+    float yaw = 0.0f;
+    bool afterStart = false; // logged after "Game started"
+};
+
+// The camera reports (F6) in the game's log, which the demo uses to wait for frames.
+std::vector<CameraReport> CameraReports(const std::string& log)
+{
+    const std::regex report("Camera Parameters: PosX: (\\S+) PosY: \\S+ PosZ: (\\S+) .* Yaw: (\\S+) ");
+    const std::size_t start = log.find("Game started");
+    std::vector<CameraReport> reports;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), report); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        reports.push_back({std::stof(match[1].str()), std::stof(match[2].str()), std::stof(match[3].str()),
+                           static_cast<std::size_t>(match.position(0)) > start});
+    }
+    return reports;
+}
+
+bool IsGreyOrRedTinted(const Colour& colour)
+{
+    return std::abs(colour[1] - colour[2]) <= 3 && colour[0] >= colour[1] - 3;
+}
 
 TEST_F(DemoRound, PlaysTheRoundThroughTheWindowAndLeavesPicturesOfTheRooms)
 {
@@ -134,6 +163,26 @@ TEST_F(DemoRound, PlaysTheRoundThroughTheWindowAndLeavesPicturesOfTheRooms)
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_NE(log.find("Ending Rendering"), std::string::npos);
 
+    // The mouse turned the view 45 degrees right and back before the start, and
+    // half a turn after it; W moved the player.
+    const std::vector<CameraReport> reports = CameraReports(log);
+    ASSERT_GE(reports.size(), 4u) << log;
+    const CameraReport first = reports.front();
+    const CameraReport last = reports.back();
+    EXPECT_FALSE(first.afterStart);
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [&](const CameraReport& r) {
+        return !r.afterStart && std::abs(r.yaw - first.yaw - 45.0f) < 0.01f;
+    })) << log;
+    const auto lastBeforeStart =
+        std::find_if(reports.rbegin(), reports.rend(), [](const CameraReport& r) { return !r.afterStart; });
+    EXPECT_NEAR(lastBeforeStart->yaw, first.yaw, 0.01f);
+    EXPECT_EQ(lastBeforeStart->x, first.x);
+    EXPECT_EQ(lastBeforeStart->z, first.z);
+    EXPECT_TRUE(last.afterStart);
+    EXPECT_NEAR(last.yaw, first.yaw + 180.0f, 0.01f);
+    EXPECT_GT(std::hypot(last.x - first.x, last.z - first.z), 1.0f);
+
+    std::map<std::string, Picture> pictures;
     for (const char* name : {"start", "look-right", "shadow-debug", "normal-mapping"}) {
         SCOPED_TRACE(name);
         const Picture picture = Picture::Load(folder / "screenshots" / (std::string(name) + ".png"));
@@ -141,10 +190,21 @@ TEST_F(DemoRound, PlaysTheRoundThroughTheWindowAndLeavesPicturesOfTheRooms)
         ASSERT_EQ(picture.height, 720);
         EXPECT_LT(picture.Share(0, IsDark), 0.5) << "mostly black";
         EXPECT_LT(picture.Share(0, IsSky), 0.5) << "mostly sky";
+        pictures[name] = picture;
     }
     // At the start the player faces a wall with the door: the lower half is room.
-    const Picture start = Picture::Load(folder / "screenshots/start.png");
+    const Picture& start = pictures["start"];
     EXPECT_LT(start.Share(start.height / 2, IsSky), 0.1);
+    // The shadow map view shows distances in grey and shadows in red; the same view
+    // with shadows and normal mapping is another picture.
+    const Picture& debug = pictures["shadow-debug"];
+    EXPECT_GT(debug.Share(0, [](const Colour& c) { return IsGreyOrRedTinted(c) || IsSky(c); }), 0.97);
+    const Picture& lit = pictures["normal-mapping"];
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < lit.pixels.size(); ++i) {
+        differing += lit.pixels[i] != debug.pixels[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, lit.pixels.size() / 5);
 }
 
 TEST_F(DemoRound, ReportsAGameThatCannotStart)
