@@ -34,7 +34,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   status=0
   timeout 300 xvfb-run -a -s "-screen 0 $screen" \
     bash -c '. scripts/demo-steps.sh && demo_play ./build/quorax screenshots' || status=$?
-  echo "Statistics: $(grep '^Game Stats ' screenshots/console.txt 2>/dev/null | tail -n 1)"
+  stats=$(grep '^Game Stats ' screenshots/console.txt 2>/dev/null | tail -n 1 || true)
+  echo "Statistics: ${stats:-none printed}"
   echo "Screenshots:"
   ls -1 "$root"/screenshots/*.png 2>/dev/null || echo "  none"
   print_paths
