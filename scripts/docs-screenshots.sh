@@ -2,6 +2,8 @@
 # Renews the README's pictures: plays the demo round on the floor of seed 1 (the
 # floor of docs/floorplan.png) under Xvfb and keeps two of its screenshots, and
 # redraws the floor plan. Run it after changes that alter what the game shows.
+# How far the walk goes depends on the frame times, so the second picture
+# varies from run to run: look at it before committing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
