@@ -223,9 +223,9 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
     const std::string out = ReadFile(folder / "stdout.txt");
     const std::string log = ReadFile(folder / "quorax.log");
     const std::string report = "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
-    EXPECT_EQ(Captures(out, "(?:^|\\n)Game Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << out;
+    EXPECT_EQ(Captures(out, "(?:^|\\n)Game Stats " + report + "(?=\\n)"), (std::vector<std::string>{"0/0", "0/1"})) << out;
     // The log holds the same two lines, without date and time.
-    EXPECT_EQ(Captures(log, "\\nGame Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << log;
+    EXPECT_EQ(Captures(log, "\\nGame Stats " + report + "(?=\\n)"), (std::vector<std::string>{"0/0", "0/1"})) << log;
     EXPECT_EQ(out.find("Here you go!"), std::string::npos);
     EXPECT_EQ(log.find("Raycast Hit"), std::string::npos);
 
