@@ -184,7 +184,8 @@ void OpenGLRenderer::DrawRoomTargets(const Level::SceneRoom& room, const Frame& 
     const auto& program = Program(ShaderProgram::MaterialMaps);
     const bool debugDraw = Toggle(RenderToggle::DebugDraw);
     for (const Collision::SceneTarget& target : room.sceneTargets) {
-        Resources::Model& model = Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
+        Resources::Model& model =
+            Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
         const glm::mat4 modelMatrix = Level::TargetModelMatrix(target, model.scale);
         program.Use();
         program.SetMat4("view", frame.view);

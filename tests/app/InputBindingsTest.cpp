@@ -109,7 +109,8 @@ class ShootingTest : public ::testing::Test {
         oru::quor::Collision::AddTargetBox(*manager->world, {0, 0, -5}, {1, 1, 1}, 0, targetBoxes);
         oru::quor::App::inputCollisionManager = manager;
         // Yaw 270 looks along -z.
-        oru::quor::App::inputCamera = std::make_shared<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
+        oru::quor::App::inputCamera =
+            std::make_shared<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
     }
     void TearDown() override
     {
