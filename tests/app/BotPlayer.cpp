@@ -61,7 +61,7 @@ BotPlayer::~BotPlayer()
 std::vector<oru::pcg::Room> BotPlayer::Rooms() const
 {
     std::vector<oru::pcg::Room> records;
-    for (const auto& sceneRoom : Level::Scene::GetInstance().rooms) {
+    for (const auto& sceneRoom : Level::Scene::Instance().rooms) {
         records.push_back(sceneRoom.room);
     }
     return records;
@@ -144,7 +144,7 @@ bool BotPlayer::WalkTo(const glm::vec3& point)
 
 bool BotPlayer::Shoot(std::size_t room, std::size_t target)
 {
-    const auto& sceneTarget = Level::Scene::GetInstance().rooms.at(room).sceneTargets.at(target);
+    const auto& sceneTarget = Level::Scene::Instance().rooms.at(room).sceneTargets.at(target);
     for (int shot = 0; shot < shotsPerTarget && !sceneTarget.hit; ++shot) {
         // The box is where the shot will find it: it moved at the last frame and
         // stays until the next.

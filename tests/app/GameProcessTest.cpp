@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -141,6 +143,7 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
                               " OpenGL Renderer Configure Global OpenGL states",
                               " OpenGL Renderer Init Shaders",
                               " OpenGL Renderer Create Geometry",
+                              " Create Room Geometry",
                               " OpenGL Renderer Create Debug Geometry",
                               " Init Debug Light",
                               " OpenGL Renderer Create Screen Quad",
@@ -168,17 +171,24 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
     EXPECT_NE(ReadFile(folder / "settings.cfg").find("scr_width 1280\n"), std::string::npos)
         << "a normal end writes the settings";
 
-    // The picture: the sky where nothing is drawn (looking along +x, the blue
-    // right face), and the red crosshair at the centre.
+    // The picture: the start room all around, closed, so no sky shows anywhere
+    // (each sky face is one pure colour), and the red crosshair at the centre.
     const Picture shot = Screenshot();
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
-    EXPECT_EQ(shot.At(100, 360), (std::array<int, 3>{0, 0, 255}));
-    EXPECT_EQ(shot.At(1100, 200), (std::array<int, 3>{0, 0, 255}));
+    const std::vector<std::array<int, 3>> skyColours{
+        {0, 0, 255}, {0, 255, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    int skyPixels = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            skyPixels += std::count(skyColours.begin(), skyColours.end(), shot.At(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(skyPixels, 0);
     EXPECT_EQ(shot.At(640, 360), (std::array<int, 3>{255, 0, 0})) << "centre dot";
     EXPECT_EQ(shot.At(640, 360 - 9), (std::array<int, 3>{255, 0, 0})) << "upper arm";
     EXPECT_EQ(shot.At(640 + 9, 360), (std::array<int, 3>{255, 0, 0})) << "right arm";
-    EXPECT_EQ(shot.At(640 + 20, 360), (std::array<int, 3>{0, 0, 255})) << "arms end";
+    EXPECT_NE(shot.At(640 + 20, 360), (std::array<int, 3>{255, 0, 0})) << "arms end";
 }
 
 // Every match of a pattern's first group, in order.

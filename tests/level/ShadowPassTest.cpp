@@ -156,8 +156,7 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
         for (const auto& room : rooms) {
             FillWithSentinel(room);
         }
-        glm::vec3 response(0.0f);
-        renderer->RenderFrame(response);
+        renderer->RenderFrame();
 
         for (std::size_t r = 0; r < rooms.size(); ++r) {
             const bool rendered = mode != 0 && !rooms[r].lights.empty();
