@@ -110,7 +110,7 @@ class FrameBench {
     {
         std::vector<double> build;
         std::vector<double> regenerate;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 3; ++i) {
             renderer.collisionManager->CleanUp();
             Level::Scene::Instance().rooms.clear();
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     const Figures noShadows = bench.Run({"shadows off (mode 0)", 0, false, 10});
     const Figures literal = bench.Run({"every map every frame", 2, true, 10});
     const Figures large = bench.Run({"defaults, 40 rooms", 2, false, 40});
-    const Figures largeLiteral = bench.Run({"every map every frame, 40", 2, true, 40, 4});
+    const Figures largeLiteral = bench.Run({"every map every frame, 40", 2, true, 40, 10});
     std::printf("every map every frame / shadows off: %.2f; 40-room / 10-room that way: %.2f\n",
                 literal.median / noShadows.median, largeLiteral.median / literal.median);
     std::printf("(a) defaults / shadows off: %.2f\n", defaults.median / noShadows.median);

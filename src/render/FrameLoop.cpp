@@ -217,6 +217,12 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
     const auto shadows = static_cast<int>(settings.shadowMode);
 
     for (const Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+        // Out of view nothing of the room reaches the picture: spare its uniforms
+        // and the clipping of its triangles.
+        if (!renderEveryShadowMap && !RoomVisible(room, frame)) {
+            DrawRoomCollisionBoxes(room, frame);
+            continue;
+        }
         basic.Use();
         basic.SetMat4("model", identity);
         basic.SetVec3("viewPos", camera->position);

@@ -132,7 +132,8 @@ class OpenGLRenderer {
     PassTimes passTimes;
     // A room's shadow map is rendered again only when the room can be seen and
     // something the map shows has changed. Set, every lit room's map is rendered
-    // every frame: the same picture, slower; kept to compare against.
+    // every frame, and rooms out of view are drawn too: the same picture, slower;
+    // kept to compare against.
     bool renderEveryShadowMap = false;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
