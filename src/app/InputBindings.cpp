@@ -56,9 +56,8 @@ void RecreateLevel(GLFWwindow* window)
 {
     LogPlain("Recreating Geometry");
     // The renderer is the window's user pointer.
-    auto* renderer = window != nullptr
-                         ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window))
-                         : nullptr;
+    auto* renderer =
+        window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window)) : nullptr;
     if (renderer != nullptr) {
         renderer->RecreateGeometry();
     }

@@ -23,7 +23,8 @@ void SceneTarget::LoadModel()
 
 TargetBoxShape RegisteredModelBoxShape(const SceneTarget& target)
 {
-    const Resources::Model& model = Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
+    const Resources::Model& model =
+        Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
     return {model.bounds.size, model.scale.x, model.heightOffset};
 }
 

@@ -1,6 +1,5 @@
 #include "render/OpenGLRenderer.h"
 
-#include "collision/CollisionManager.h"
 #include "collision/GameStats.h"
 #include "config/Settings.h"
 #include "level/LevelSeed.h"
@@ -18,8 +17,6 @@
 namespace oru::quor::Renderer::OpenGL {
 
 namespace {
-
-constexpr int ordinaryRoomCount = 10;
 
 Level::SceneRoom BuildRoom(const oru::pcg::Room& room)
 {
@@ -66,10 +63,8 @@ void OpenGLRenderer::RecreateGeometry()
 {
     LogEvent("OpenGL Renderer Recreate Geometry");
     Collision::GameStats::GetInstance().ResetForNewLevel();
-    // The world lets go of the level's boxes first, so the rooms can release them after it.
-    if (collisionManager) {
-        collisionManager->CleanUp();
-    }
+    // The level's boxes and the collision world go before the rooms that held them.
+    CleanUpCollision();
     // Meshes, shadow maps, boxes and targets go with their rooms.
     Level::Scene::Instance().rooms.clear();
     CreateGeometry();

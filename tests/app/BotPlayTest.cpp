@@ -118,8 +118,8 @@ TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
     EXPECT_NE(log.find(" Game started\n"), std::string::npos);
     EXPECT_NE(log.find(" Game Finished\nHit Ration: "), std::string::npos);
 
-    std::cout << "seed " << GetParam() << ": " << targets << " targets, " << bot.clicks << " shots, "
-              << report[3].str() << " s, " << bot.frames << " frames\n";
+    std::cout << "seed " << GetParam() << ": " << targets << " targets, " << bot.clicks << " shots, " << report[3].str()
+              << " s, " << bot.frames << " frames\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BotGame, ::testing::Values(42u, 7u, 2024u));

@@ -97,8 +97,8 @@ std::vector<std::size_t> LinkedRoomIndices(const std::vector<Room>& rooms, std::
 {
     std::vector<std::size_t> indices;
     for (const Room& linked : rooms[room].linkedRooms) {
-        const auto found = std::find_if(rooms.begin(), rooms.end(),
-                                        [&](const Room& other) { return other.centre == linked.centre; });
+        const auto found =
+            std::find_if(rooms.begin(), rooms.end(), [&](const Room& other) { return other.centre == linked.centre; });
         indices.push_back(static_cast<std::size_t>(found - rooms.begin()));
     }
     return indices;
@@ -134,8 +134,7 @@ std::vector<BotStep> PlanRoute(const std::vector<Room>& rooms)
     }
     const auto typeIndex = [&](std::int32_t type) {
         return static_cast<std::size_t>(
-            std::find_if(rooms.begin(), rooms.end(), [type](const Room& r) { return r.type == type; }) -
-            rooms.begin());
+            std::find_if(rooms.begin(), rooms.end(), [type](const Room& r) { return r.type == type; }) - rooms.begin());
     };
     const std::size_t start = typeIndex(RoomType::Start);
     const std::size_t goal = typeIndex(RoomType::Goal);

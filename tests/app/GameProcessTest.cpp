@@ -76,7 +76,15 @@ if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
-  sleep 2
+  # The first frame compiles every program on first use and can take many
+  # seconds on a loaded machine: until it is presented the window stays black.
+  for i in $(seq 1 120); do
+    sleep 1
+    [ -n "$wid" ] || break
+    import -window "$wid" shot.png
+    [ "$(convert shot.png -format '%[fx:mean>0.01]' info:)" = 1 ] && break
+  done
+  sleep 1
   [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
 )sh" + actions + R"sh(
   for i in $(seq 1 40); do
@@ -222,17 +230,20 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
     // Before the start a shot is counted but hits nothing, and no time has run.
     const std::string out = ReadFile(folder / "stdout.txt");
     const std::string log = ReadFile(folder / "quorax.log");
-    const std::string report = "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
-    EXPECT_EQ(Captures(out, "(?:^|\\n)Game Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << out;
-    // The log holds the same two lines, without date and time.
-    EXPECT_EQ(Captures(log, "\\nGame Stats " + report + "\\n"), (std::vector<std::string>{"0/0", "0/1"})) << log;
+    const std::string report =
+        "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
+    // Each a whole line, on standard output and, without date and time, in the log.
+    const std::string line = "(?:^|\\n)Game Stats " + report + "(?=\\n)";
+    EXPECT_EQ(Captures(out, line), (std::vector<std::string>{"0/0", "0/1"})) << out;
+    EXPECT_EQ(Captures(log, line), (std::vector<std::string>{"0/0", "0/1"})) << log;
     EXPECT_EQ(out.find("Here you go!"), std::string::npos);
     EXPECT_EQ(log.find("Raycast Hit"), std::string::npos);
 
     // F5 built a second level and logged its seed, which the saved settings hold.
-    ExpectLoggedInOrder(log, {"\nRecreating Geometry\n", " OpenGL Renderer Recreate Geometry\n",
-                              " CleanUp of ReactPhysics3D related stuff\n", " OpenGL Renderer Create Geometry\n",
-                              " Init ReactPhysics 3D Engine\n", " OpenGL Renderer Init Camera\n", " Ending Rendering\n"});
+    ExpectLoggedInOrder(log,
+                        {"\nRecreating Geometry\n", " OpenGL Renderer Recreate Geometry\n",
+                         " CleanUp of ReactPhysics3D related stuff\n", " OpenGL Renderer Create Geometry\n",
+                         " Init ReactPhysics 3D Engine\n", " OpenGL Renderer Init Camera\n", " Ending Rendering\n"});
     const std::vector<std::string> seeds = Captures(log, " RNG Seed used: (\\d+)\\n");
     ASSERT_EQ(seeds.size(), 2u) << log;
     EXPECT_NE(ReadFile(folder / "settings.cfg").find("rng_seed " + seeds.back() + "\n"), std::string::npos)

@@ -39,8 +39,8 @@ class LevelCollisionTest : public CollisionFixture {
         level.resize(5);
         level[0].room = MakeRoom(RoomType::Start, {DoorDirection::NegativeZ}, {0, 0, 21}, 12, 12);
         level[1].room = MakeRoom(RoomType::Ordinary, {DoorDirection::PositiveZ, DoorDirection::NegativeZ}, {0, 0, 0});
-        level[2].room = MakeRoom(RoomType::Corridor, {DoorDirection::PositiveZ, DoorDirection::NegativeZ},
-                                 {0, 0, -20}, 3, 10);
+        level[2].room =
+            MakeRoom(RoomType::Corridor, {DoorDirection::PositiveZ, DoorDirection::NegativeZ}, {0, 0, -20}, 3, 10);
         level[3].room = MakeRoom(RoomType::Ordinary, {DoorDirection::PositiveZ, DoorDirection::NegativeZ}, {0, 0, -40});
         level[4].room = MakeRoom(RoomType::Goal, {DoorDirection::PositiveZ}, {0, 0, -60}, 10, 10);
         level[1].targets.emplace_back(0, StillTarget(-6, -5));
@@ -72,8 +72,8 @@ class LevelCollisionTest : public CollisionFixture {
 
 std::size_t CountCategory(const CollisionBoxList& boxes, std::uint16_t category)
 {
-    return static_cast<std::size_t>(std::count_if(boxes.begin(), boxes.end(),
-                                                  [&](const auto& box) { return box->category == category; }));
+    return static_cast<std::size_t>(
+        std::count_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box->category == category; }));
 }
 
 TEST_F(LevelCollisionTest, EveryRoomGetsItsBoxesAndTargetsTakeLevelWideIds)
@@ -123,8 +123,9 @@ TEST_F(LevelCollisionTest, AShotMarksTheTargetItHitAndNoOther)
     manager.Shoot({0, 0, -5}, {-1, 0, 0});
     EXPECT_TRUE(level[1].targets[0].hit);
     EXPECT_TRUE(GameStats::GetInstance().allTargetsHit);
-    EXPECT_NE(GameStats::GetInstance().GetStatsString().find("Hit Ration: 3/3 Target Completion Ratio: 3/3 Completed: yes"),
-              std::string::npos);
+    EXPECT_NE(
+        GameStats::GetInstance().GetStatsString().find("Hit Ration: 3/3 Target Completion Ratio: 3/3 Completed: yes"),
+        std::string::npos);
 }
 
 TEST_F(LevelCollisionTest, OnlyTheFirstTargetWithAnIdIsMarked)

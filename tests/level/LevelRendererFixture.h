@@ -28,7 +28,7 @@ inline bool LoggedInOrder(const std::string& log, const std::vector<std::string>
     return true;
 }
 
-// One hidden, fully initialized renderer per test program (its window, programs,
+// One hidden, fully initialized renderer per test process (its window, programs,
 // screen target, sky and a level), found again by every case. Each case starts
 // from default settings with a small picture and an empty scene.
 class LevelRendererTest : public ::testing::Test {
@@ -36,8 +36,14 @@ class LevelRendererTest : public ::testing::Test {
     static constexpr std::uint32_t screenWidth = 320;
     static constexpr std::uint32_t screenHeight = 180;
 
+    // The renderer is made once and kept to the end of the process: the texture
+    // cache and the model registry outlive a suite, and their names belong to
+    // this one context.
     static void SetUpTestSuite()
     {
+        if (renderer) {
+            return;
+        }
         UseDefaultSettings();
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -45,12 +51,8 @@ class LevelRendererTest : public ::testing::Test {
         renderer->Initialize();
     }
 
-    static void TearDownTestSuite()
-    {
-        // Rooms hold GL objects: they go while the context still exists.
-        Level::Scene::Instance().rooms.clear();
-        renderer.reset();
-    }
+    // Rooms hold GL objects: they go while the context still exists.
+    static void TearDownTestSuite() { Level::Scene::Instance().rooms.clear(); }
 
     void SetUp() override
     {
