@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A short scripted round of QUORAX, played through the real window with xdotool:
 # look around, walk through the start plane, shoot, print the statistics, switch
 # shadow modes and normal mapping, take screenshots, quit with Escape.
@@ -95,7 +96,7 @@ demo_turn() {
 # sets the reference point, so a one-pixel nudge goes first; the view may turn
 # by that one pixel or not.
 demo_wait_for_window() {
-  local tries=$((DEMO_START_TIMEOUT * 10)) WINDOW X Y WIDTH=0 HEIGHT=0 SCREEN
+  local tries=$((DEMO_START_TIMEOUT * 10)) WIDTH=0 HEIGHT=0
   DEMO_WINDOW=""
   for _ in $(seq 1 "$tries"); do
     if ! demo_running; then
@@ -106,7 +107,7 @@ demo_wait_for_window() {
     if [ -z "$DEMO_WINDOW" ]; then
       DEMO_WINDOW=$(xdotool search --all --pid "$DEMO_PID" --name QUORAX 2>/dev/null | head -n 1)
       if [ -n "$DEMO_WINDOW" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$DEMO_WINDOW")"
+        eval "$(xdotool getwindowgeometry --shell "$DEMO_WINDOW" | grep -E '^(WIDTH|HEIGHT)=')"
         xdotool mousemove --window "$DEMO_WINDOW" $((WIDTH / 2)) $((HEIGHT / 2))
         [ "$WIDTH" -gt 200 ] && DEMO_TURN_STEP=$((WIDTH / 2 - 40))
       fi
