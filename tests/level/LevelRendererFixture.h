@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,8 @@ class LevelRendererTest : public ::testing::Test {
 
     // The renderer is made once and kept to the end of the process: the texture
     // cache and the model registry outlive a suite, and their names belong to
-    // this one context.
+    // this one context. It is never deleted, so at exit the registry still finds
+    // its context and nothing logs after the logger is gone.
     static void SetUpTestSuite()
     {
         if (renderer) {
@@ -47,7 +47,7 @@ class LevelRendererTest : public ::testing::Test {
         UseDefaultSettings();
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        renderer = std::make_unique<Renderer::OpenGL::OpenGLRenderer>();
+        renderer = new Renderer::OpenGL::OpenGLRenderer();
         renderer->Initialize();
     }
 
@@ -86,7 +86,7 @@ class LevelRendererTest : public ::testing::Test {
 
     static Level::Scene& TheScene() { return Level::Scene::Instance(); }
 
-    static inline std::unique_ptr<Renderer::OpenGL::OpenGLRenderer> renderer;
+    static inline Renderer::OpenGL::OpenGLRenderer* renderer = nullptr;
     std::size_t logMark = 0;
 };
 

@@ -1,4 +1,4 @@
-// F5 a hundred times: a replaced level gives back everything it held on the GPU.
+// F5 over and over: a replaced level gives back everything it held on the GPU.
 #include "LevelRendererFixture.h"
 
 #include "render/ShadowTransforms.h"
@@ -82,9 +82,19 @@ std::ostream& operator<<(std::ostream& out, const LiveObjects& live)
                << " framebuffers, " << live.textures << " textures";
 }
 
+// F5 presses. AddressSanitizer maps fresh pages for every large block, and the
+// driver fills the storage of every new shadow map (a memset leads the profile),
+// so there a press takes seconds instead of a fraction of one; a quarter of the
+// presses still shows anything kept per press.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int presses = 24;
+#else
+constexpr int presses = 100;
+#endif
+
 using RegenerationTest = LevelRendererTest;
 
-TEST_F(RegenerationTest, AHundredRegenerationsKeepGlObjectsAndProcessMemoryFlat)
+TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
 {
     // Four floors in turn; each regeneration renders every room's shadow map once,
     // so the maps' storage is really in use.
@@ -97,7 +107,7 @@ TEST_F(RegenerationTest, AHundredRegenerationsKeepGlObjectsAndProcessMemoryFlat)
     std::vector<double> regenerationTimes;
     std::vector<double> shadowPassTimes;
 
-    for (int press = 0; press < 100; ++press) {
+    for (int press = 0; press < presses; ++press) {
         const std::uint32_t seed = seeds[static_cast<std::size_t>(press) % seeds.size()];
         Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
         auto start = std::chrono::steady_clock::now();
@@ -127,7 +137,7 @@ TEST_F(RegenerationTest, AHundredRegenerationsKeepGlObjectsAndProcessMemoryFlat)
             warmResident = resident;
         }
         highestResident = std::max(highestResident, resident);
-        if (press % 25 == 24) {
+        if (press % 25 == 24 || press == presses - 1) {
             std::cout << "after " << press + 1 << " regenerations: " << live << ", " << resident << " MB resident\n";
         }
     }
