@@ -7,6 +7,7 @@
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "render/RoomLighting.h"
+#include "render/ShadowMapContent.h"
 #include "render/ShadowTransforms.h"
 #include "resources/ModelRegistry.h"
 #include "tools/Log.h"
@@ -15,6 +16,7 @@
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
 #include <cmath>
 
 namespace oru::quor::Renderer::OpenGL {
@@ -31,6 +33,28 @@ constexpr float targetShininess = 256.0f;
 const glm::vec3 modelBoundsColour(0.0f, 0.0f, 1.0f);
 const glm::vec3 startPlaneColour(0.0f, 1.0f, 0.0f);
 const glm::vec3 roomBoxColour(1.0f, 0.0f, 0.0f);
+
+// Wall-clock seconds since the last mark; with fencing on, after the GL work
+// queued so far is done.
+class PassClock {
+  public:
+    explicit PassClock(bool fenced) : fence(fenced) {}
+    double Lap()
+    {
+        if (!fence) {
+            return 0.0;
+        }
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - mark).count();
+        mark = now;
+        return seconds;
+    }
+
+  private:
+    bool fence;
+    std::chrono::steady_clock::time_point mark = std::chrono::steady_clock::now();
+};
 
 } // namespace
 
@@ -53,17 +77,30 @@ void OpenGLRenderer::RenderFrame()
     ClearWindow();
     ComputeLightOffset(frame);
     MoveTargets(frame);
-    RenderShadowMaps(frame);
-    BeginScenePass();
+    // The shadow pass leaves out rooms the camera cannot see, so the camera's
+    // matrices come first; nothing before the scene pass uses them otherwise.
     ComputeCameraMatrices(frame);
+    PassClock clock(fencePasses);
+    RenderShadowMaps(frame);
+    const double shadowSeconds = clock.Lap();
+    BeginScenePass();
     SetFrameUniforms(frame);
     DrawRooms(frame);
     DrawHitMarkers(frame);
     DrawLightMarkers(frame);
     DrawDebugOverlay(frame);
+    const double sceneSeconds = clock.Lap();
     DrawSkybox(frame);
+    const double skyboxSeconds = clock.Lap();
     PresentScreen();
     EndFrame();
+    const double presentSeconds = clock.Lap();
+    if (fencePasses) {
+        passTimes.shadow = shadowSeconds;
+        passTimes.scene = sceneSeconds;
+        passTimes.skybox = skyboxSeconds;
+        passTimes.present = presentSeconds;
+    }
 }
 
 void OpenGLRenderer::UpdateTiming(Frame& frame)
@@ -121,15 +158,39 @@ void OpenGLRenderer::MoveTargets(const Frame& frame)
 
 void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
 {
-    if (Settings::Instance().shadowMode == 0) {
+    passTimes.shadowMapsRendered = 0;
+    const Settings& settings = Settings::Instance();
+    if (settings.shadowMode == 0) {
         return;
     }
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     const std::uint32_t program = Program(ShaderProgram::ShadowsDepth).ID;
     const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
-    for (const Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+    const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
+    const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
+    for (Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+        if (room.lights.empty()) {
+            continue;
+        }
+        // A room's map is only read while drawing that room: an unseen room's map
+        // can wait until the room comes into view.
+        const glm::vec3 lightPos = room.lights.front().position + offset;
+        if (!renderEveryShadowMap &&
+            (!RoomVisible(room, frame) || room.shadowMap.content.Matches(room, lightPos, nearPlane, farPlane))) {
+            continue;
+        }
         room.ShadowPass(program, offset);
+        room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane);
+        ++passTimes.shadowMapsRendered;
     }
+}
+
+bool OpenGLRenderer::RoomVisible(const Level::SceneRoom& room, const Frame& frame) const
+{
+    glm::vec3 low;
+    glm::vec3 high;
+    RoomDrawBounds(room, low, high);
+    return ViewFrustum(frame.projection * frame.view).Intersects(low, high);
 }
 
 void OpenGLRenderer::ComputeCameraMatrices(Frame& frame)
@@ -156,6 +217,12 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
     const auto shadows = static_cast<int>(settings.shadowMode);
 
     for (const Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+        // Out of view nothing of the room reaches the picture: spare its uniforms
+        // and the clipping of its triangles.
+        if (!renderEveryShadowMap && !RoomVisible(room, frame)) {
+            DrawRoomCollisionBoxes(room, frame);
+            continue;
+        }
         basic.Use();
         basic.SetMat4("model", identity);
         basic.SetVec3("viewPos", camera->position);

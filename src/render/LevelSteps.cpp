@@ -18,8 +18,6 @@ namespace oru::quor::Renderer::OpenGL {
 
 namespace {
 
-constexpr int ordinaryRoomCount = 10;
-
 Level::SceneRoom BuildRoom(const oru::pcg::Room& room)
 {
     Level::SceneRoom sceneRoom(room);

@@ -119,6 +119,25 @@ class OpenGLRenderer {
     std::function<double()> timeSource;
     std::function<bool(int key)> keyPoller;
 
+    // Seconds spent in the passes of the last frame, taken only while fencePasses
+    // is set: the GL work is finished after each pass so its cost lands in it.
+    struct PassTimes {
+        double shadow = 0.0;
+        double scene = 0.0;
+        double skybox = 0.0;
+        double present = 0.0;
+        std::size_t shadowMapsRendered = 0;
+    };
+    bool fencePasses = false;
+    PassTimes passTimes;
+    // A room's shadow map is rendered again only when the room can be seen and
+    // something the map shows has changed. Set, every lit room's map is rendered
+    // every frame, and rooms out of view are drawn too: the same picture, slower;
+    // kept to compare against.
+    bool renderEveryShadowMap = false;
+    // Ordinary rooms of the floors the renderer builds.
+    int ordinaryRoomCount = 10;
+
   private:
     // Per-frame values shared by the passes of one frame.
     struct Frame {
@@ -140,6 +159,8 @@ class OpenGLRenderer {
     void ComputeCameraMatrices(Frame& frame);
     void SetFrameUniforms(const Frame& frame);
     void DrawRooms(const Frame& frame);
+    // The frame's view can reach something the room draws.
+    bool RoomVisible(const Level::SceneRoom& room, const Frame& frame) const;
     // Within DrawRooms, after the room's meshes: its targets, lit by the room's
     // lights at lightPositions, then (with DebugDraw) the room's collision boxes.
     void DrawRoomTargets(const Level::SceneRoom& room, const Frame& frame,

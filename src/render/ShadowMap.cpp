@@ -41,8 +41,9 @@ ShadowMap::~ShadowMap()
 
 ShadowMap::ShadowMap(ShadowMap&& other) noexcept
     : shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
-      shadowDepthMap(std::exchange(other.shadowDepthMap, 0))
+      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), content(std::move(other.content))
 {
+    other.content.Forget();
 }
 
 ShadowMap& ShadowMap::operator=(ShadowMap&& other) noexcept
@@ -51,6 +52,8 @@ ShadowMap& ShadowMap::operator=(ShadowMap&& other) noexcept
         Release();
         shadowFramebuffer = std::exchange(other.shadowFramebuffer, 0);
         shadowDepthMap = std::exchange(other.shadowDepthMap, 0);
+        content = std::move(other.content);
+        other.content.Forget();
     }
     return *this;
 }

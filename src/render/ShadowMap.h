@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/ShadowMapContent.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -36,6 +38,8 @@ class ShadowMap {
 
     std::uint32_t shadowFramebuffer = 0;
     std::uint32_t shadowDepthMap = 0;
+    // What the map now holds, so an unchanged room is not rendered again.
+    ShadowMapContent content;
 
   private:
     void Release() noexcept;

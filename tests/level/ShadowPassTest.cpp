@@ -145,6 +145,8 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
 {
     BuildLevel(1234);
     renderer->InitCamera();
+    // Every lit room, not only those in view that changed.
+    renderer->renderEveryShadowMap = true;
     auto& rooms = TheScene().rooms;
     // A room without a light has no shadow origin: its map is left alone.
     Level::SceneRoom& unlit = rooms.back();
@@ -173,6 +175,7 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
         EXPECT_EQ(viewport[2], static_cast<GLint>(screenWidth));
         EXPECT_EQ(viewport[3], static_cast<GLint>(screenHeight));
     }
+    renderer->renderEveryShadowMap = false;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
