@@ -1,0 +1,145 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The built game run as a process under the test's X display, in a folder of its
+// own with a copy of the executable and its asset folder, so a test may break any
+// asset without touching the build.
+
+namespace oru::quor::Testing {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::array<int, 3> At(int x, int y) const
+    {
+        const std::size_t i = static_cast<std::size_t>((y * width + x) * 3);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+class GameProcess : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        folder = MakeTestFolder(std::filesystem::temp_directory_path(),
+                                std::string("game-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const std::filesystem::path build(QUORAX_BINARY_DIR);
+        std::filesystem::copy_file(build / "quorax", folder / "quorax");
+        std::filesystem::copy(build / "assets", folder / "assets", std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override
+    {
+        if (!HasFailure()) {
+            std::filesystem::remove_all(folder);
+        }
+    }
+
+    // The full path the game gives an asset: its folder sits next to the executable.
+    std::string AssetPath(const std::string& relative) const { return (folder / "assets" / relative).string(); }
+
+    // Sky faces of one pure colour each, whatever the asset set holds, so a picture
+    // can be checked; pure channels survive the sRGB conversion.
+    void PaintSkyFaces() const
+    {
+        const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> faces{
+            {"right", {0, 0, 255}},    {"left", {0, 255, 0}},    {"top", {255, 255, 0}},
+            {"bottom", {0, 255, 255}}, {"front", {255, 0, 255}}, {"back", {255, 255, 255}}};
+        for (const auto& [name, colour] : faces) {
+            const auto face = folder / "assets/textures/skybox" / (std::string(name) + ".jpg");
+            std::filesystem::remove(face);
+            WritePng(face, 16, 16, 3, Solid(16, 16, colour));
+        }
+    }
+
+    // Starts the game in the test folder; standard output and error go to
+    // stdout.txt. With drive set, waits for its window and first frames, takes a
+    // picture of the window and presses Escape until it ends. launcher, when
+    // given, is a command line the game is started under (a tracer).
+    // Returns the exit code.
+    int Run(bool drive, const std::string& launcher = "")
+    {
+        const std::string script = R"sh(
+cd ")sh" + folder.string() + R"sh(" || exit 97
+# In sanitizer runs: Mesa's rasterizer keeps two small blocks per context past
+# exit and unloads itself before the leak check, so no suppression can name it.
+# Our own leaks are checked by the in-process tests, which keep the driver loaded.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" )sh" +
+                                   launcher + R"sh( ./quorax > stdout.txt 2>&1 &
+pid=$!
+if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
+  wid=""
+  for i in $(seq 1 600); do
+    # Under a launcher the window belongs to the launcher's child.
+    game=$(pgrep -P $pid -x quorax || echo $pid)
+    wid=$(xdotool search --pid $game 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && grep -q "OpenGL Renderer Render()" quorax.log 2>/dev/null && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 2
+  [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
+  for i in $(seq 1 40); do
+    kill -0 $pid 2>/dev/null || break
+    xdotool windowfocus "$wid" key Escape 2>/dev/null
+    sleep 0.5
+  done
+fi
+wait $pid
+echo $? > exit.txt
+)sh";
+        WriteFile(folder / "run.sh", script);
+        std::filesystem::remove(folder / "exit.txt");
+        const int status = std::system(("timeout 180 sh " + (folder / "run.sh").string()).c_str());
+        EXPECT_EQ(status, 0) << "the driver script timed out or failed";
+        const std::string code = ReadFile(folder / "exit.txt");
+        return code.empty() ? -1 : std::stoi(code);
+    }
+
+    Picture Screenshot() const
+    {
+        const std::filesystem::path raw = folder / "shot.rgb";
+        std::system(("convert " + (folder / "shot.png").string() + " -depth 8 rgb:" + raw.string()).c_str());
+        Picture picture;
+        const std::string size = [&] {
+            FILE* pipe = popen(("identify -format '%w %h' " + (folder / "shot.png").string()).c_str(), "r");
+            char buffer[64] = {};
+            if (pipe != nullptr) {
+                fgets(buffer, sizeof buffer, pipe);
+                pclose(pipe);
+            }
+            return std::string(buffer);
+        }();
+        std::istringstream(size) >> picture.width >> picture.height;
+        const std::string bytes = ReadFile(raw);
+        picture.rgb.assign(bytes.begin(), bytes.end());
+        return picture;
+    }
+
+    std::filesystem::path folder;
+};
+
+// The entries appear in this order.
+inline void ExpectLoggedInOrder(const std::string& log, const std::vector<std::string>& entries)
+{
+    std::size_t at = 0;
+    for (const std::string& entry : entries) {
+        const auto found = log.find(entry, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << entry << "\n" << log;
+        at = found + entry.size();
+    }
+}
+
+} // namespace oru::quor::Testing
