@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,47 @@ struct Picture {
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
+
+// Sanitizer builds only: the sanitizer runtime and the GL driver as this test
+// process maps them, for the game to preload. Ending GLFW closes the display,
+// which unloads the driver before the leak check at exit; the driver's static
+// allocations (the heap of its vertex-fetch code generator) would then be
+// reported with frames nothing can name. Kept mapped, they are still reachable
+// and the game's own leaks are checked. Empty without a sanitizer runtime.
+inline const std::string& DriverPreload()
+{
+    static const std::string preload = [] {
+        const auto mapped = [] {
+            std::vector<std::string> paths;
+            std::ifstream maps("/proc/self/maps");
+            for (std::string line; std::getline(maps, line);) {
+                const auto slash = line.find('/');
+                if (slash != std::string::npos) {
+                    paths.push_back(line.substr(slash));
+                }
+            }
+            return paths;
+        };
+        std::string runtime;
+        for (const std::string& path : mapped()) {
+            if (path.find("/libasan.so") != std::string::npos || path.find("/libclang_rt.asan") != std::string::npos) {
+                runtime = path;
+            }
+        }
+        if (runtime.empty() || UseHiddenGlContext() == nullptr) {
+            return std::string();
+        }
+        std::string driver;
+        for (const std::string& path : mapped()) {
+            const bool isDriver = path.ends_with("_dri.so") || path.find("/libgallium") != std::string::npos;
+            if (isDriver && driver.find(path) == std::string::npos) {
+                driver += " " + path;
+            }
+        }
+        return driver.empty() ? std::string() : runtime + driver;
+    }();
+    return preload;
+}
 
 class GameProcess : public ::testing::Test {
   protected:
@@ -67,17 +109,19 @@ class GameProcess : public ::testing::Test {
     // Starts the game in the test folder; standard output and error go to
     // stdout.txt. With drive set, waits for its window and first frames, takes a
     // picture of the window and presses Escape until it ends. launcher, when
-    // given, is a command line the game is started under (a tracer).
-    // Returns the exit code.
+    // given, is a command line the game is started under (a tracer, under which
+    // the leak check cannot run). Returns the exit code.
     int Run(bool drive, const std::string& launcher = "")
     {
+        // In sanitizer builds the leak check runs at the game's exit when the
+        // driver can be kept mapped (DriverPreload); otherwise it is left off.
+        const std::string& preload = launcher.empty() ? DriverPreload() : std::string();
+        const std::string environment = preload.empty() ? R"(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0")"
+                                                        : R"(LD_PRELOAD=")" + preload + R"(")";
         const std::string script = R"sh(
 cd ")sh" + folder.string() + R"sh(" || exit 97
-# In sanitizer runs: Mesa's rasterizer keeps two small blocks per context past
-# exit and unloads itself before the leak check, so no suppression can name it.
-# Our own leaks are checked by the in-process tests, which keep the driver loaded.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" )sh" +
-                                   launcher + R"sh( ./quorax > stdout.txt 2>&1 &
+)sh" + environment + " " + launcher +
+                                   R"sh( ./quorax > stdout.txt 2>&1 &
 pid=$!
 if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
   wid=""
