@@ -1,5 +1,7 @@
 #include "app/InputBindings.h"
 
+#include "collision/CollisionManager.h"
+#include "collision/GameStats.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
@@ -7,6 +9,8 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+
+#include <iostream>
 
 namespace oru::quor::App {
 
@@ -25,6 +29,39 @@ void NextShadowMode()
 {
     std::uint32_t& mode = Settings::Instance().shadowMode;
     mode = mode < 3 ? mode + 1 : 0;
+}
+
+void ClearHitMarkers()
+{
+    if (inputCollisionManager) {
+        inputCollisionManager->raycastCallback.hits.clear();
+    }
+}
+
+void ResetGameStats()
+{
+    LogPlain("Clear Hits / Reset Game Stats");
+    ClearHitMarkers();
+    Collision::GameStats::GetInstance().ResetCounters();
+}
+
+void ReportGameStats()
+{
+    const std::string report = "Game Stats " + Collision::GameStats::GetInstance().GetStatsString();
+    LogPlain(report);
+    std::cout << report << std::endl;
+}
+
+void RecreateLevel(GLFWwindow* window)
+{
+    LogPlain("Recreating Geometry");
+    // The renderer is the window's user pointer.
+    auto* renderer =
+        window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window)) : nullptr;
+    if (renderer != nullptr) {
+        renderer->RecreateGeometry();
+    }
+    ClearHitMarkers();
 }
 
 } // namespace
@@ -56,10 +93,13 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;
     case GLFW_KEY_F2:
+        ResetGameStats();
+        break;
     case GLFW_KEY_F3:
+        ReportGameStats();
+        break;
     case GLFW_KEY_F5:
-        // Statistics reset and report, and regeneration, arrive with the game
-        // statistics and the level; until then these keys do nothing.
+        RecreateLevel(window);
         break;
     case GLFW_KEY_F6:
         if (inputCamera) {
@@ -89,9 +129,14 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     }
 }
 
-void MouseButtonCallback(GLFWwindow* /*window*/, int /*button*/, int /*action*/, int /*mods*/)
+void MouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*mods*/)
 {
-    // The left button shoots once targets and the collision world exist.
+    if (button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_PRESS) {
+        return;
+    }
+    if (inputCollisionManager && inputCamera) {
+        inputCollisionManager->Shoot(inputCamera->position, inputCamera->front);
+    }
 }
 
 void InstallInputCallbacks(GLFWwindow* window)

@@ -89,6 +89,12 @@ std::vector<glm::vec3> CollisionManager::TestCollision(const glm::vec3& position
     return collisionCallback.GetContactNormals();
 }
 
+void CollisionManager::TestContacts(const glm::vec3& position)
+{
+    contactNormals = TestCollision(position);
+    collisionResponse = collisionCallback.GetCollisionResponse();
+}
+
 void CollisionManager::TestOverlap(const glm::vec3& position)
 {
     overlapCallback.overlaps.clear();
@@ -105,8 +111,7 @@ StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly)
 {
     GameStats& stats = GameStats::GetInstance();
     if (!freeFly) {
-        contactNormals = TestCollision(position);
-        collisionResponse = collisionCallback.GetCollisionResponse();
+        TestContacts(position);
         if (!stats.finished) {
             TestOverlap(position);
         }

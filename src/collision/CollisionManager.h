@@ -42,12 +42,19 @@ class CollisionManager {
     // Places the player's box at position and collects what it touches among walls
     // and targets; returns each contact normal once, pointing into the obstacle.
     std::vector<glm::vec3> TestCollision(const glm::vec3& position);
+    // The contact test of a frame or a movement step: keeps the contact normals and
+    // the response for the movement that follows.
+    void TestContacts(const glm::vec3& position);
     // Places the player's box at position and applies the start plane and goal room
     // rules to every box it overlaps.
     void TestOverlap(const glm::vec3& position);
     // The test before each movement step of the frame: contacts, then, while the game
     // runs, overlaps. With free flight nothing is tested and the last contacts stay.
     StepContacts TestStep(const glm::vec3& position, bool freeFly);
+
+    // Registers the hit-marker sphere once per run and keeps its handle in
+    // hitMarkerModel. Needs a current GL context.
+    void LoadHitMarkerModel();
 
     // A left-button shot from position along front: logs it, registers the nearest
     // target hit within range once the game has started, and counts the shot.
@@ -64,7 +71,7 @@ class CollisionManager {
     CollisionCallback collisionCallback;
     RaycastCallback raycastCallback;
     bool showHits = true;
-    int hitMarkerModel = -1;
+    int hitMarkerModel = -1; // model-registry handle, drawn at every point of raycastCallback.hits
 
     // Of the last contact test; kept while free flight skips the tests.
     std::vector<glm::vec3> contactNormals;

@@ -1,17 +1,76 @@
 #include "render/OpenGLRenderer.h"
 
+#include "collision/GameStats.h"
+#include "config/Settings.h"
+#include "level/LevelSeed.h"
+#include "level/LightBorrowing.h"
+#include "level/Scene.h"
 #include "render/Camera.h"
 #include "resources/AssetPath.h"
 #include "resources/ModelRegistry.h"
 #include "tools/Log.h"
 
+#include "oru/pcg/FloorGenerator.h"
+
+#include <utility>
+
 namespace oru::quor::Renderer::OpenGL {
+
+namespace {
+
+Level::SceneRoom BuildRoom(const oru::pcg::Room& room)
+{
+    Level::SceneRoom sceneRoom(room);
+    sceneRoom.lights.push_back(Level::RoomLight(room));
+    LogEvent(room.PrintRoomMeasurements(false));
+    for (std::size_t i = 0; i < room.targets.size(); ++i) {
+        sceneRoom.sceneTargets.emplace_back(static_cast<std::uint32_t>(i), room.targets[i]).LoadModel();
+    }
+    return sceneRoom;
+}
+
+} // namespace
 
 void OpenGLRenderer::CreateGeometry()
 {
     LogEvent("OpenGL Renderer Create Geometry");
-    // The generated floor's rooms, lights, shadow maps and targets are built here
-    // once the level is wired in.
+    Settings& settings = Settings::Instance();
+    oru::pcg::FloorGeneratorParameter parameter(ordinaryRoomCount, oru::pcg::GridTree);
+    parameter.SetDimensions(20.0f, 50.0f, 20.0f, 50.0f, 5.0f, 5.0f);
+    Level::ConfigureSeed(parameter, Level::ChooseSeed(settings));
+    if (parameter.printSeed) {
+        LogEvent(Level::SeedSetMessage(parameter.seed));
+    }
+
+    // The generator writes the seed it used back into parameter.
+    const oru::pcg::FloorGenerator generator(parameter);
+    LogEvent("Create Room Geometry");
+    auto& rooms = Level::Scene::Instance().rooms;
+    for (const oru::pcg::Room& room : generator.GetAllGeometry()) {
+        rooms.push_back(BuildRoom(room));
+    }
+    // After every room has its own light: corridors, start and goal take their
+    // neighbours' lights in place of theirs.
+    Level::BorrowLights(rooms);
+
+    if (parameter.printSeed) {
+        LogEvent(Level::SeedUsedMessage(parameter.seed));
+    }
+    Level::StoreUsedSeed(parameter.seed, settings);
+}
+
+void OpenGLRenderer::RecreateGeometry()
+{
+    LogEvent("OpenGL Renderer Recreate Geometry");
+    Collision::GameStats::GetInstance().ResetForNewLevel();
+    // The level's boxes and the collision world go before the rooms that held them.
+    CleanUpCollision();
+    // Meshes, shadow maps, boxes and targets go with their rooms.
+    Level::Scene::Instance().rooms.clear();
+    CreateGeometry();
+    InitCollision();
+    CreateDebugGeometry();
+    InitCamera();
 }
 
 void OpenGLRenderer::CreateDebugGeometry()
@@ -23,17 +82,13 @@ void OpenGLRenderer::CreateDebugGeometry()
                                                        GetAssetPath("models/debuglight/debuglight.obj")));
 }
 
-void OpenGLRenderer::CreateCollisionManager()
-{
-    // The collision world is built here from the level, once it exists.
-}
-
 void OpenGLRenderer::InitCamera()
 {
     LogEvent("OpenGL Renderer Init Camera");
-    // Without a level there is no first room to face: the camera starts at the
-    // origin looking along +x, the pose of a room without a door.
-    const StartPose pose = StartPoseForDoor(glm::vec3(0.0f), -1);
+    // A generated level always has a first room with a door; without a level the
+    // camera stands at the origin looking along +x.
+    const auto& rooms = Level::Scene::Instance().rooms;
+    const StartPose pose = rooms.empty() ? StartPoseForDoor(glm::vec3(0.0f), -1) : StartPoseForRoom(rooms.front().room);
     if (!camera) {
         camera = std::make_shared<Camera>(pose.position, glm::vec3(0.0f, 1.0f, 0.0f), pose.yaw, startPitch, startFov);
     } else {

@@ -8,14 +8,20 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct GLFWwindow;
 
 namespace oru::quor::Collision {
 class CollisionManager;
+}
+
+namespace oru::quor::Level {
+class SceneRoom;
 }
 
 namespace oru::quor::Renderer::OpenGL {
@@ -54,9 +60,13 @@ class OpenGLRenderer {
     void Initialize();
     // The frame loop; returns once the window has been asked to close.
     void Render();
-    // Keyboard movement of one frame, sliding along what the collision response
-    // says the player touches.
-    void ProcessInput(glm::vec3 response);
+    // One frame of the loop, from taking the time to polling events.
+    void RenderFrame();
+    // Keyboard movement of one frame, sliding along what the player touches. The
+    // frame's contact test has already run at the camera; the movement is cut into
+    // short steps with a new test before each further one, so walls hold at any
+    // frame rate.
+    void ProcessInput();
 
     // Four tab-indented lines: vendor, version, renderer, shading language version.
     static std::string GetOpenGLDetails();
@@ -75,6 +85,13 @@ class OpenGLRenderer {
     void CreateScreenFramebuffer();
     void CreateSkybox();
     void InitCamera();
+
+    // F5: throws the level away and builds a new one, in this order: statistics,
+    // collision world, rooms, then CreateGeometry, InitCollision,
+    // CreateDebugGeometry and InitCamera (the same camera object, reset).
+    void RecreateGeometry();
+    // Puts the current level's boxes and targets into the collision world.
+    void InitCollision();
 
     std::uint32_t screenFramebuffer = 0;
     std::uint32_t screenColorTexture = 0;
@@ -96,6 +113,31 @@ class OpenGLRenderer {
     float deltaTime = 0.0f;
     float lastFrame = 0.0f;
 
+    // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
+    // clock and glfwGetKey on the window. Something other than a person can then
+    // play: a scripted player holds keys, and a fixed clock gives any frame time.
+    std::function<double()> timeSource;
+    std::function<bool(int key)> keyPoller;
+
+    // Seconds spent in the passes of the last frame, taken only while fencePasses
+    // is set: the GL work is finished after each pass so its cost lands in it.
+    struct PassTimes {
+        double shadow = 0.0;
+        double scene = 0.0;
+        double skybox = 0.0;
+        double present = 0.0;
+        std::size_t shadowMapsRendered = 0;
+    };
+    bool fencePasses = false;
+    PassTimes passTimes;
+    // A room's shadow map is rendered again only when the room can be seen and
+    // something the map shows has changed. Set, every lit room's map is rendered
+    // every frame, and rooms out of view are drawn too: the same picture, slower;
+    // kept to compare against.
+    bool renderEveryShadowMap = false;
+    // Ordinary rooms of the floors the renderer builds.
+    int ordinaryRoomCount = 10;
+
   private:
     // Per-frame values shared by the passes of one frame.
     struct Frame {
@@ -107,8 +149,8 @@ class OpenGLRenderer {
 
     // The frame, one function per step.
     void UpdateTiming(Frame& frame);
-    void TestPlayerCollision(glm::vec3& collisionResponse);
-    void MovePlayer(glm::vec3 collisionResponse);
+    void TestPlayerCollision();
+    void MovePlayer();
     void ClearWindow();
     void ComputeLightOffset(Frame& frame);
     void MoveTargets(const Frame& frame);
@@ -117,6 +159,13 @@ class OpenGLRenderer {
     void ComputeCameraMatrices(Frame& frame);
     void SetFrameUniforms(const Frame& frame);
     void DrawRooms(const Frame& frame);
+    // The frame's view can reach something the room draws.
+    bool RoomVisible(const Level::SceneRoom& room, const Frame& frame) const;
+    // Within DrawRooms, after the room's meshes: its targets, lit by the room's
+    // lights at lightPositions, then (with DebugDraw) the room's collision boxes.
+    void DrawRoomTargets(const Level::SceneRoom& room, const Frame& frame,
+                         const std::vector<glm::vec3>& lightPositions);
+    void DrawRoomCollisionBoxes(const Level::SceneRoom& room, const Frame& frame);
     void DrawHitMarkers(const Frame& frame);
     void DrawLightMarkers(const Frame& frame);
     void DrawDebugOverlay(const Frame& frame);

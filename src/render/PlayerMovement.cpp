@@ -1,49 +1,38 @@
-#include "render/PlayerMovement.h"
+#include "render/OpenGLRenderer.h"
 
+#include "collision/CollisionManager.h"
+#include "collision/Movement.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
-#include "render/OpenGLRenderer.h"
 
 #include <GLFW/glfw3.h>
 
-#include <array>
-#include <utility>
-
 namespace oru::quor::Renderer::OpenGL {
 
-glm::vec3 MoveByKeys(glm::vec3 position, const glm::vec3& front, const glm::vec3& right, const glm::vec3& response,
-                     float distance, HeldKeys keys, bool freeFly)
+void OpenGLRenderer::ProcessInput()
 {
-    const std::array<std::pair<bool, glm::vec3>, 4> steps{{
-        {keys.forward, front},
-        {keys.backward, -front},
-        {keys.left, -right},
-        {keys.right, right},
-    }};
-    for (const auto& [held, direction] : steps) {
-        if (!held) {
-            continue;
-        }
-        glm::vec3 step = direction;
-        const float into = glm::dot(response, step);
-        if (into > 0.0f) {
-            step -= response * into;
-        }
-        position += step * distance;
-        if (!freeFly) {
-            position.y = 0.0f;
-        }
-    }
-    return position;
-}
-
-void OpenGLRenderer::ProcessInput(glm::vec3 response)
-{
-    const auto held = [this](int key) { return glfwGetKey(window, key) == GLFW_PRESS; };
-    const HeldKeys keys{held(GLFW_KEY_W), held(GLFW_KEY_S), held(GLFW_KEY_A), held(GLFW_KEY_D)};
+    const auto held = [this](int key) { return keyPoller ? keyPoller(key) : glfwGetKey(window, key) == GLFW_PRESS; };
     const bool freeFly = Settings::Instance().renderToggles.at(RenderToggle::FreeFly);
-    camera->position = MoveByKeys(camera->position, camera->front, camera->right, response,
-                                  camera->movementSpeed * deltaTime, keys, freeFly);
+
+    Collision::MovementInput input;
+    input.position = camera->position;
+    input.front = camera->front;
+    input.right = camera->right;
+    input.movementSpeed = camera->movementSpeed;
+    input.deltaTime = deltaTime;
+    input.keys = {held(GLFW_KEY_W), held(GLFW_KEY_S), held(GLFW_KEY_A), held(GLFW_KEY_D)};
+    input.freeFly = freeFly;
+
+    // The frame has just tested the camera's place, so the first step uses those contacts.
+    bool firstStep = true;
+    const auto test = [&](const glm::vec3& position) {
+        if (firstStep) {
+            firstStep = false;
+            return Collision::StepContacts{collisionManager->contactNormals, false};
+        }
+        return collisionManager->TestStep(position, freeFly);
+    };
+    camera->position = Collision::MovePlayer(input, test);
 }
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -170,7 +170,7 @@ class BrokenAssets : public GameProcess, public ::testing::WithParamInterface<Br
     // game's output files.
     bool GameOpens(const std::string& fullPath)
     {
-        Run(true, "strace -f -qq -s 4096 -e trace=open,openat -o opened.txt");
+        Run(true, "", "strace -f -qq -s 4096 -e trace=open,openat -o opened.txt");
         return ReadFile(folder / "opened.txt").find('"' + fullPath + '"') != std::string::npos;
     }
 };

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
 
 // The real game as a process under the test's X display: start-up, frames, Escape,
 // and a start-up that cannot open its window. Broken assets have their own table.
@@ -27,6 +32,7 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
                               " OpenGL Renderer Configure Global OpenGL states",
                               " OpenGL Renderer Init Shaders",
                               " OpenGL Renderer Create Geometry",
+                              " Create Room Geometry",
                               " OpenGL Renderer Create Debug Geometry",
                               " Init Debug Light",
                               " OpenGL Renderer Create Screen Quad",
@@ -54,17 +60,75 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
     EXPECT_NE(ReadFile(folder / "settings.cfg").find("scr_width 1280\n"), std::string::npos)
         << "a normal end writes the settings";
 
-    // The picture: the sky where nothing is drawn (looking along +x, the blue
-    // right face), and the red crosshair at the centre.
+    // The picture: the start room all around, closed, so no sky shows anywhere
+    // (each sky face is one pure colour), and the red crosshair at the centre.
     const Picture shot = Screenshot();
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
-    EXPECT_EQ(shot.At(100, 360), (std::array<int, 3>{0, 0, 255}));
-    EXPECT_EQ(shot.At(1100, 200), (std::array<int, 3>{0, 0, 255}));
+    const std::vector<std::array<int, 3>> skyColours{
+        {0, 0, 255}, {0, 255, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    int skyPixels = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            skyPixels += std::count(skyColours.begin(), skyColours.end(), shot.At(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(skyPixels, 0);
     EXPECT_EQ(shot.At(640, 360), (std::array<int, 3>{255, 0, 0})) << "centre dot";
     EXPECT_EQ(shot.At(640, 360 - 9), (std::array<int, 3>{255, 0, 0})) << "upper arm";
     EXPECT_EQ(shot.At(640 + 9, 360), (std::array<int, 3>{255, 0, 0})) << "right arm";
-    EXPECT_EQ(shot.At(640 + 20, 360), (std::array<int, 3>{0, 0, 255})) << "arms end";
+    EXPECT_NE(shot.At(640 + 20, 360), (std::array<int, 3>{255, 0, 0})) << "arms end";
+}
+
+// Every match of a pattern's first group, in order.
+std::vector<std::string> Captures(const std::string& text, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    const std::regex expression(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].str());
+    }
+    return found;
+}
+
+TEST_F(GameProcess, StatisticsKeysShotBeforeTheStartAndRegeneration)
+{
+    // Frames are slow under sanitizers, so each key waits for what it causes.
+    const std::string actions = R"sh(
+waitfor() { for i in $(seq 1 300); do [ "$(grep -c "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0; sleep 0.2; done; }
+xdotool windowfocus "$wid" key F3
+waitfor stdout.txt "^Game Stats " 1
+xdotool windowfocus "$wid" click 1
+waitfor quorax.log " Ray Cast$" 1
+xdotool windowfocus "$wid" key F3
+waitfor stdout.txt "^Game Stats " 2
+xdotool windowfocus "$wid" key F5
+waitfor quorax.log "RNG Seed used: " 2
+waitfor quorax.log " OpenGL Renderer Init Camera$" 2
+)sh";
+    ASSERT_EQ(Run(true, actions), 0) << ReadFile(folder / "stdout.txt");
+
+    // Before the start a shot is counted but hits nothing, and no time has run.
+    const std::string out = ReadFile(folder / "stdout.txt");
+    const std::string log = ReadFile(folder / "quorax.log");
+    const std::string report =
+        "Hit Ration: (\\d+/\\d+) Target Completion Ratio: 0/[1-9]\\d* Completed: no Time: 0\\.000000";
+    // Each a whole line, on standard output and, without date and time, in the log.
+    const std::string line = "(?:^|\\n)Game Stats " + report + "(?=\\n)";
+    EXPECT_EQ(Captures(out, line), (std::vector<std::string>{"0/0", "0/1"})) << out;
+    EXPECT_EQ(Captures(log, line), (std::vector<std::string>{"0/0", "0/1"})) << log;
+    EXPECT_EQ(out.find("Here you go!"), std::string::npos);
+    EXPECT_EQ(log.find("Raycast Hit"), std::string::npos);
+
+    // F5 built a second level and logged its seed, which the saved settings hold.
+    ExpectLoggedInOrder(log,
+                        {"\nRecreating Geometry\n", " OpenGL Renderer Recreate Geometry\n",
+                         " CleanUp of ReactPhysics3D related stuff\n", " OpenGL Renderer Create Geometry\n",
+                         " Init ReactPhysics 3D Engine\n", " OpenGL Renderer Init Camera\n", " Ending Rendering\n"});
+    const std::vector<std::string> seeds = Captures(log, " RNG Seed used: (\\d+)\\n");
+    ASSERT_EQ(seeds.size(), 2u) << log;
+    EXPECT_NE(ReadFile(folder / "settings.cfg").find("rng_seed " + seeds.back() + "\n"), std::string::npos)
+        << ReadFile(folder / "settings.cfg");
 }
 
 TEST_F(GameProcess, WidthZeroCannotOpenAWindow)

@@ -1,11 +1,16 @@
 #include "app/InputBindings.h"
 
+#include "collision/CollisionManager.h"
+#include "collision/GameStats.h"
+#include "collision/RoomBoxes.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +93,86 @@ TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_TRUE(at == 0 || log[at - 1] == '\n') << "F6 logs the camera report without date";
     oru::quor::App::inputCamera.reset();
+}
+
+// A collision world with one target straight ahead of the shared camera, in a game
+// that has started, shared with the callbacks as main shares the renderer's.
+class ShootingTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        using oru::quor::Renderer::OpenGL::Camera;
+        stats.ResetForNewLevel();
+        stats.targets.push_back({0, false});
+        stats.started = true;
+        manager->Init();
+        oru::quor::Collision::AddTargetBox(*manager->world, {0, 0, -5}, {1, 1, 1}, 0, targetBoxes);
+        oru::quor::App::inputCollisionManager = manager;
+        // Yaw 270 looks along -z.
+        oru::quor::App::inputCamera =
+            std::make_shared<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
+    }
+    void TearDown() override
+    {
+        targetBoxes.clear();
+        manager->CleanUp();
+        oru::quor::App::inputCollisionManager.reset();
+        oru::quor::App::inputCamera.reset();
+        stats.ResetForNewLevel();
+    }
+
+    static void Button(int button, int action) { oru::quor::App::MouseButtonCallback(nullptr, button, action, 0); }
+
+    oru::quor::Collision::GameStats& stats = oru::quor::Collision::GameStats::GetInstance();
+    std::shared_ptr<oru::quor::Collision::CollisionManager> manager =
+        std::make_shared<oru::quor::Collision::CollisionManager>();
+    oru::quor::Collision::CollisionBoxList targetBoxes;
+};
+
+TEST_F(ShootingTest, OnlyALeftPressShoots)
+{
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    EXPECT_EQ(stats.shotCount, 1);
+    EXPECT_EQ(stats.hitCount, 1);
+    EXPECT_TRUE(stats.targets[0].hit);
+    ASSERT_EQ(manager->raycastCallback.hits.size(), 1u);
+    EXPECT_NEAR(manager->raycastCallback.hits[0].z, -4.5f, 1e-5f);
+
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    Button(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
+    Button(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_PRESS);
+    EXPECT_EQ(stats.shotCount, 1);
+    EXPECT_EQ(manager->raycastCallback.hits.size(), 1u);
+}
+
+TEST_F(ShootingTest, F2ClearsMarkersAndCountsAndF3ReportsTheRest)
+{
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    ASSERT_EQ(manager->raycastCallback.hits.size(), 2u);
+    ASSERT_TRUE(stats.allTargetsHit);
+
+    Press(nullptr, GLFW_KEY_F2);
+    EXPECT_TRUE(manager->raycastCallback.hits.empty());
+    EXPECT_EQ(stats.shotCount, 0);
+    EXPECT_EQ(stats.hitCount, 0);
+    // What was hit stays hit, and so does the game's progress.
+    EXPECT_TRUE(stats.targets[0].hit);
+    EXPECT_TRUE(stats.allTargetsHit);
+    EXPECT_TRUE(stats.started);
+
+    ::testing::internal::CaptureStdout();
+    Press(nullptr, GLFW_KEY_F3);
+    Press(nullptr, GLFW_KEY_F3, GLFW_RELEASE);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string prefix = "Game Stats Hit Ration: 0/0 Target Completion Ratio: 1/1 Completed: yes Time: ";
+    ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+    ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    // The same line in the log, without date and time, after the plain F2 entry.
+    const std::string log = ReadLog();
+    const auto reset = log.rfind("\nClear Hits / Reset Game Stats\n");
+    ASSERT_NE(reset, std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + out, reset), std::string::npos) << log;
 }
 
 } // namespace

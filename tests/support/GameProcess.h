@@ -107,11 +107,12 @@ class GameProcess : public ::testing::Test {
     }
 
     // Starts the game in the test folder; standard output and error go to
-    // stdout.txt. With drive set, waits for its window and first frames, takes a
-    // picture of the window and presses Escape until it ends. launcher, when
-    // given, is a command line the game is started under (a tracer, under which
-    // the leak check cannot run). Returns the exit code.
-    int Run(bool drive, const std::string& launcher = "")
+    // stdout.txt. With drive set, waits for its window and first presented frame,
+    // takes a picture of the window, runs actions (shell lines that may use $wid,
+    // the window) and presses Escape until it ends. launcher, when given, is a
+    // command line the game is started under (a tracer, under which the leak check
+    // cannot run). Returns the exit code.
+    int Run(bool drive, const std::string& actions = "", const std::string& launcher = "")
     {
         // In sanitizer builds the leak check runs at the game's exit when the
         // driver can be kept mapped (DriverPreload); otherwise it is left off.
@@ -133,8 +134,17 @@ if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
-  sleep 2
+  # The first frame compiles every program on first use and can take many
+  # seconds on a loaded machine: until it is presented the window stays black.
+  for i in $(seq 1 120); do
+    sleep 1
+    [ -n "$wid" ] || break
+    import -window "$wid" shot.png
+    [ "$(convert shot.png -format '%[fx:mean>0.01]' info:)" = 1 ] && break
+  done
+  sleep 1
   [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
+)sh" + actions + R"sh(
   for i in $(seq 1 40); do
     kill -0 $pid 2>/dev/null || break
     xdotool windowfocus "$wid" key Escape 2>/dev/null

@@ -30,8 +30,12 @@ Logger::Logger() : file(std::fopen(fileName.c_str(), "w")) {}
 
 Logger::~Logger()
 {
+    // An object destroyed after the logger (a renderer a test keeps in a static)
+    // may still log; it finds no file and its entry is dropped instead of being
+    // written through a closed stream.
     if (file != nullptr) {
         std::fclose(file);
+        file = nullptr;
     }
 }
 

@@ -1,0 +1,213 @@
+// Frame times of the real renderer and level along a fixed route through the
+// floor, for several ways of running the frame side by side in one process, and
+// the time to build and rebuild the level. Run under a display (xvfb-run -a).
+// Usage: frame_bench [frames per variant]
+#include "collision/CollisionManager.h"
+#include "config/Settings.h"
+#include "level/Scene.h"
+#include "render/Camera.h"
+#include "render/OpenGLRenderer.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace oru::quor;
+using Renderer::OpenGL::OpenGLRenderer;
+
+constexpr std::uint32_t seed = 1234;
+constexpr double secondsPerFrame = 1.0 / 30.0;
+constexpr int warmUpFrames = 3;
+constexpr float eyeHeight = 1.7f;
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
+    return values[at];
+}
+
+// Eye points at the room centres in level order, at standing height.
+std::vector<glm::vec3> Route()
+{
+    std::vector<glm::vec3> points;
+    for (const Level::SceneRoom& sceneRoom : Level::Scene::Instance().rooms) {
+        const auto& room = sceneRoom.room;
+        points.emplace_back(room.centre[0], room.centre[1] - room.height / 2.0f + eyeHeight, room.centre[2]);
+    }
+    return points;
+}
+
+// The camera at a fraction of the way along the route, looking along it.
+void PlaceCamera(Renderer::OpenGL::Camera& camera, const std::vector<glm::vec3>& route, double fraction)
+{
+    const double scaled = fraction * static_cast<double>(route.size() - 1);
+    const auto leg = std::min(static_cast<std::size_t>(scaled), route.size() - 2);
+    const auto along = static_cast<float>(scaled - static_cast<double>(leg));
+    const glm::vec3 from = route[leg];
+    const glm::vec3 to = route[leg + 1];
+    camera.position = from + along * (to - from);
+    const glm::vec3 heading = to - from;
+    if (std::abs(heading.x) + std::abs(heading.z) > 1e-4f) {
+        camera.yaw = glm::degrees(std::atan2(heading.z, heading.x));
+    }
+    camera.pitch = 0.0f;
+    camera.UpdateVectors();
+}
+
+struct Variant {
+    std::string name;
+    std::uint32_t shadowMode = 2;
+    bool literal = false;
+    int rooms = 10;
+    // Fraction of the frames of the other variants; the slowest one runs fewer.
+    int frameDivisor = 1;
+};
+
+struct Figures {
+    double median = 0.0;
+    double p95 = 0.0;
+};
+
+class FrameBench {
+  public:
+    explicit FrameBench(int framesPerVariant) : frames(framesPerVariant)
+    {
+        Settings& settings = Settings::Instance();
+        settings.intSettings[IntSetting::RngMode] = 1;
+        settings.intSettings[IntSetting::RngSeed] = seed;
+        settings.renderToggles[RenderToggle::FreeFly] = true;
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        renderer.Initialize();
+        renderer.timeSource = [this] { return clock; };
+        renderer.keyPoller = [](int) { return false; };
+        renderer.fencePasses = true;
+    }
+
+    ~FrameBench()
+    {
+        renderer.collisionManager->CleanUp();
+        Level::Scene::Instance().rooms.clear();
+    }
+
+    FrameBench(const FrameBench&) = delete;
+    FrameBench& operator=(const FrameBench&) = delete;
+
+    void BuildTimes()
+    {
+        std::vector<double> build;
+        std::vector<double> regenerate;
+        for (int i = 0; i < 3; ++i) {
+            renderer.collisionManager->CleanUp();
+            Level::Scene::Instance().rooms.clear();
+            Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
+            auto start = std::chrono::steady_clock::now();
+            renderer.CreateGeometry();
+            build.push_back(Seconds(start));
+            renderer.InitCollision();
+            renderer.CreateDebugGeometry();
+            renderer.InitCamera();
+
+            Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
+            start = std::chrono::steady_clock::now();
+            renderer.RecreateGeometry();
+            regenerate.push_back(Seconds(start));
+        }
+        std::printf("level: generation + construction median %.1f ms, regeneration (F5) median %.1f ms (%zu rooms)\n",
+                    1e3 * Percentile(build, 0.5), 1e3 * Percentile(regenerate, 0.5),
+                    Level::Scene::Instance().rooms.size());
+    }
+
+    Figures Run(const Variant& variant)
+    {
+        if (variant.rooms != renderer.ordinaryRoomCount) {
+            renderer.ordinaryRoomCount = variant.rooms;
+            Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
+            renderer.RecreateGeometry();
+        }
+        Settings::Instance().shadowMode = variant.shadowMode;
+        renderer.renderEveryShadowMap = variant.literal;
+        // Every variant starts from maps that hold nothing yet.
+        for (Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+            room.shadowMap.content.Forget();
+        }
+        const std::vector<glm::vec3> route = Route();
+        const int count = std::max(2, frames / variant.frameDivisor);
+
+        std::vector<double> total;
+        std::vector<double> shadow;
+        std::vector<double> scene;
+        std::vector<double> sky;
+        std::vector<double> present;
+        std::size_t maps = 0;
+        for (int i = -warmUpFrames; i < count; ++i) {
+            const double fraction = i < 0 ? 0.0 : static_cast<double>(i) / std::max(1, count - 1);
+            PlaceCamera(*renderer.camera, route, fraction);
+            clock += secondsPerFrame;
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            renderer.RenderFrame();
+            const double seconds = Seconds(start);
+            if (i < 0) {
+                continue;
+            }
+            total.push_back(seconds);
+            shadow.push_back(renderer.passTimes.shadow);
+            scene.push_back(renderer.passTimes.scene);
+            sky.push_back(renderer.passTimes.skybox);
+            present.push_back(renderer.passTimes.present);
+            maps += renderer.passTimes.shadowMapsRendered;
+        }
+        const Figures figures{Percentile(total, 0.5), Percentile(total, 0.95)};
+        std::printf("%-28s rooms %3zu  median %7.1f ms  p95 %7.1f ms  %6.1f FPS | shadow %6.1f scene %6.1f skybox "
+                    "%5.1f present %5.1f ms (medians) | shadow maps/frame %.2f\n",
+                    variant.name.c_str(), Level::Scene::Instance().rooms.size(), 1e3 * figures.median,
+                    1e3 * figures.p95, 1.0 / figures.median, 1e3 * Percentile(shadow, 0.5),
+                    1e3 * Percentile(scene, 0.5), 1e3 * Percentile(sky, 0.5), 1e3 * Percentile(present, 0.5),
+                    static_cast<double>(maps) / count);
+        std::fflush(stdout);
+        return figures;
+    }
+
+  private:
+    OpenGLRenderer renderer;
+    int frames;
+    double clock = 0.0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;
+    if (glfwInit() != GLFW_TRUE) {
+        std::puts("frame_bench: no display (run it under xvfb-run -a)");
+        return 1;
+    }
+    FrameBench bench(frames);
+    bench.BuildTimes();
+    std::printf("%d frames per variant along the room centres, 1280x720, seed %u\n", frames, seed);
+    const Figures defaults = bench.Run({"defaults (shadow mode 2)", 2, false, 10});
+    const Figures noShadows = bench.Run({"shadows off (mode 0)", 0, false, 10});
+    const Figures literal = bench.Run({"every map every frame", 2, true, 10});
+    const Figures large = bench.Run({"defaults, 40 rooms", 2, false, 40});
+    const Figures largeLiteral = bench.Run({"every map every frame, 40", 2, true, 40, 10});
+    std::printf("every map every frame / shadows off: %.2f; 40-room / 10-room that way: %.2f\n",
+                literal.median / noShadows.median, largeLiteral.median / literal.median);
+    std::printf("(a) defaults / shadows off: %.2f\n", defaults.median / noShadows.median);
+    std::printf("(b) 40-room / 10-room: %.2f\n", large.median / defaults.median);
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "render/ShadowMap.h"
+
+#include "render/ShadowTransforms.h"
+#include "resources/Mesh.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <utility>
+
+namespace oru::quor::Renderer::OpenGL {
+
+ShadowMap ShadowMap::CreateShadowMap()
+{
+    ShadowMap map;
+    glGenFramebuffers(1, &map.shadowFramebuffer);
+    glGenTextures(1, &map.shadowDepthMap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);
+    for (GLenum face = 0; face < 6; ++face) {
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, map.shadowFramebuffer);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, map.shadowDepthMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return map;
+}
+
+ShadowMap::~ShadowMap()
+{
+    Release();
+}
+
+ShadowMap::ShadowMap(ShadowMap&& other) noexcept
+    : shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
+      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), content(std::move(other.content))
+{
+    other.content.Forget();
+}
+
+ShadowMap& ShadowMap::operator=(ShadowMap&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        shadowFramebuffer = std::exchange(other.shadowFramebuffer, 0);
+        shadowDepthMap = std::exchange(other.shadowDepthMap, 0);
+        content = std::move(other.content);
+        other.content.Forget();
+    }
+    return *this;
+}
+
+void ShadowMap::Release() noexcept
+{
+    if (shadowFramebuffer != 0) {
+        glDeleteFramebuffers(1, &shadowFramebuffer);
+    }
+    if (shadowDepthMap != 0) {
+        glDeleteTextures(1, &shadowDepthMap);
+    }
+    shadowFramebuffer = shadowDepthMap = 0;
+}
+
+void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane) const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    const auto faces = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
+    glUseProgram(program);
+    for (std::int32_t i = 0; i < 6; ++i) {
+        glUniformMatrix4fv(glGetUniformLocation(program, ShadowMatrixUniformName(i).c_str()), 1, GL_FALSE,
+                           glm::value_ptr(faces[static_cast<std::size_t>(i)]));
+    }
+    glUniform1f(glGetUniformLocation(program, "far_plane"), farPlane);
+    glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(lightPos));
+    SetShadowModelMatrix(program, glm::mat4(1.0f));
+}
+
+void DrawDepthOnly(const Resources::Mesh& mesh)
+{
+    glBindVertexArray(mesh.VAO);
+    if (mesh.indices.empty()) {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()));
+    } else {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+}
+
+void SetShadowModelMatrix(std::uint32_t program, const glm::mat4& model)
+{
+    glUniformMatrix4fv(glGetUniformLocation(program, "model"), 1, GL_FALSE, glm::value_ptr(model));
+}
+
+} // namespace oru::quor::Renderer::OpenGL

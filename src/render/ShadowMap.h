@@ -1,0 +1,53 @@
+#pragma once
+
+#include "render/ShadowMapContent.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace oru::quor::Resources {
+class Mesh;
+}
+
+namespace oru::quor::Renderer::OpenGL {
+
+// A room's depth cube map (shadowMapSize squared per face) and the framebuffer
+// that renders all six faces into it in one layered pass. Move-only: a room
+// that is let go of gives both back, so regenerating the level does not grow
+// GPU memory. A default-constructed map owns nothing.
+class ShadowMap {
+  public:
+    ShadowMap() = default;
+    ~ShadowMap();
+
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+    ShadowMap(ShadowMap&& other) noexcept;
+    ShadowMap& operator=(ShadowMap&& other) noexcept;
+
+    // The cube map's faces hold distance to the light / far plane (nearest
+    // filtering, clamped), attached layered as the framebuffer's only buffer.
+    static ShadowMap CreateShadowMap();
+
+    // Binds the framebuffer and clears its depth, then makes program (the
+    // depth program) current with the six face matrices around lightPos,
+    // "far_plane", "lightPos" and an identity "model". The framebuffer stays
+    // bound; the caller binds the next one.
+    void BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane) const;
+
+    std::uint32_t shadowFramebuffer = 0;
+    std::uint32_t shadowDepthMap = 0;
+    // What the map now holds, so an unchanged room is not rendered again.
+    ShadowMapContent content;
+
+  private:
+    void Release() noexcept;
+};
+
+// "model" of the depth pass, for the meshes drawn after it (program is current).
+void SetShadowModelMatrix(std::uint32_t program, const glm::mat4& model);
+// One mesh into the bound depth pass: positions only, no textures or colour.
+void DrawDepthOnly(const Resources::Mesh& mesh);
+
+} // namespace oru::quor::Renderer::OpenGL

@@ -1,0 +1,112 @@
+#include "render/ShadowMapContent.h"
+
+#include "level/SceneRoom.h"
+#include "resources/ModelRegistry.h"
+
+#include <glm/gtc/matrix_access.hpp>
+
+namespace oru::quor::Renderer::OpenGL {
+
+namespace {
+
+// Walls are thin boxes around the room's outline; this keeps them inside.
+constexpr float wallMargin = 0.5f;
+
+const Resources::Model* TargetModel(const Collision::SceneTarget& target)
+{
+    if (target.modelHandle < 0) {
+        return nullptr;
+    }
+    return &Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
+}
+
+} // namespace
+
+bool ShadowMapContent::Matches(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
+                               float farValue) const
+{
+    if (!valid || light != lightPos || nearValue != nearPlane || farValue != farPlane ||
+        room.meshes.size() != meshCount || room.sceneTargets.size() != targets.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Collision::SceneTarget& target = room.sceneTargets[i];
+        if (target.modelHandle != targets[i].modelHandle) {
+            return false;
+        }
+        const Resources::Model* model = TargetModel(target);
+        if (model != nullptr && Level::TargetModelMatrix(target, model->scale) != targets[i].model) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& light, float nearValue, float farValue)
+{
+    valid = true;
+    lightPos = light;
+    nearPlane = nearValue;
+    farPlane = farValue;
+    meshCount = room.meshes.size();
+    targets.resize(room.sceneTargets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Collision::SceneTarget& target = room.sceneTargets[i];
+        targets[i].modelHandle = target.modelHandle;
+        const Resources::Model* model = TargetModel(target);
+        targets[i].model = model != nullptr ? Level::TargetModelMatrix(target, model->scale) : glm::mat4(1.0f);
+    }
+}
+
+ViewFrustum::ViewFrustum(const glm::mat4& m)
+{
+    const glm::vec4 row0 = glm::row(m, 0);
+    const glm::vec4 row1 = glm::row(m, 1);
+    const glm::vec4 row2 = glm::row(m, 2);
+    const glm::vec4 row3 = glm::row(m, 3);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+}
+
+bool ViewFrustum::Intersects(const glm::vec3& low, const glm::vec3& high) const
+{
+    for (const glm::vec4& plane : planes) {
+        // The corner farthest along the plane's normal.
+        const glm::vec3 corner(plane.x >= 0.0f ? high.x : low.x, plane.y >= 0.0f ? high.y : low.y,
+                               plane.z >= 0.0f ? high.z : low.z);
+        if (glm::dot(glm::vec3(plane), corner) + plane.w < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RoomDrawBounds(const Level::SceneRoom& room, glm::vec3& low, glm::vec3& high)
+{
+    const auto& r = room.room;
+    const glm::vec3 centre(r.centre[0], r.centre[1], r.centre[2]);
+    const glm::vec3 half(r.width / 2.0f + wallMargin, r.height / 2.0f + wallMargin, r.depth / 2.0f + wallMargin);
+    low = centre - half;
+    high = centre + half;
+    for (const Collision::SceneTarget& target : room.sceneTargets) {
+        const Resources::Model* model = TargetModel(target);
+        if (model == nullptr) {
+            continue;
+        }
+        const glm::mat4 matrix = Level::TargetModelMatrix(target, model->scale);
+        const glm::vec3 halfSize = model->bounds.size / 2.0f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                                 (corner & 4) != 0 ? 1.0f : -1.0f);
+            const glm::vec3 point = glm::vec3(matrix * glm::vec4(model->bounds.position + sign * halfSize, 1.0f));
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+    }
+}
+
+} // namespace oru::quor::Renderer::OpenGL

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace oru::quor::Level {
+class SceneRoom;
+}
+
+namespace oru::quor::Renderer::OpenGL {
+
+// What a room's depth cube map was last rendered from: the light position, the
+// depth range, the room's meshes and where each target's model stood. A map whose
+// record still matches the room would be rendered into exactly the same depths,
+// so the pass can be left out. A fresh record matches nothing.
+class ShadowMapContent {
+  public:
+    bool Matches(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane) const;
+    // Remembers the state a pass has just rendered. Reuses its storage, so a
+    // steady level records without allocating.
+    void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane);
+    void Forget() { valid = false; }
+
+  private:
+    struct TargetPose {
+        std::int32_t modelHandle = -1;
+        glm::mat4 model{1.0f};
+    };
+
+    bool valid = false;
+    glm::vec3 lightPos{0.0f};
+    float nearPlane = 0.0f;
+    float farPlane = 0.0f;
+    std::size_t meshCount = 0;
+    std::vector<TargetPose> targets;
+};
+
+// The six planes of a view-projection matrix; a box is outside only when it lies
+// wholly behind one plane, so the test may keep a box that is not seen but never
+// drops one that is.
+class ViewFrustum {
+  public:
+    explicit ViewFrustum(const glm::mat4& viewProjection);
+    bool Intersects(const glm::vec3& low, const glm::vec3& high) const;
+
+  private:
+    glm::vec4 planes[6];
+};
+
+// Everything drawn with the room's shadow map: its walls and its targets' models
+// where they are now, with a margin for wall thickness.
+void RoomDrawBounds(const Level::SceneRoom& room, glm::vec3& low, glm::vec3& high);
+
+} // namespace oru::quor::Renderer::OpenGL

@@ -1,0 +1,180 @@
+#include "BotPlayer.h"
+
+#include "app/InputBindings.h"
+#include "collision/GameStats.h"
+#include "level/Scene.h"
+#include "render/Camera.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+
+namespace oru::quor::Testing {
+
+namespace {
+
+constexpr float radiansToDegrees = 57.2957795f;
+// A wall rubbed along or a target in the way costs frames; beyond this many times
+// the straight walk's frames something is wrong.
+constexpr int walkBudgetFactor = 4;
+constexpr int walkBudgetSlack = 40;
+constexpr int shotsPerTarget = 5;
+// A camera on a wall's plane counts as inside: the wall's room ends there.
+constexpr float floorPlanTolerance = 1e-3f;
+
+Collision::GameStats& Stats()
+{
+    return Collision::GameStats::GetInstance();
+}
+
+// The same angle within (-180, 180].
+float Wrap(float degrees)
+{
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f) {
+        degrees -= 360.0f;
+    } else if (degrees <= -180.0f) {
+        degrees += 360.0f;
+    }
+    return degrees;
+}
+
+} // namespace
+
+BotPlayer::BotPlayer(Renderer::OpenGL::OpenGLRenderer& gameRenderer, float secondsPerFrame)
+    : renderer(gameRenderer), frameTime(secondsPerFrame), rooms(Rooms())
+{
+    clock = renderer.lastFrame;
+    renderer.timeSource = [this] { return clock; };
+    renderer.keyPoller = [this](int key) { return heldKeys.count(key) != 0; };
+    // The first cursor event only takes the reference point.
+    const auto& camera = *renderer.camera;
+    App::CursorPositionCallback(renderer.window, camera.lastX, camera.lastY);
+}
+
+BotPlayer::~BotPlayer()
+{
+    renderer.timeSource = nullptr;
+    renderer.keyPoller = nullptr;
+}
+
+std::vector<oru::pcg::Room> BotPlayer::Rooms() const
+{
+    std::vector<oru::pcg::Room> records;
+    for (const auto& sceneRoom : Level::Scene::Instance().rooms) {
+        records.push_back(sceneRoom.room);
+    }
+    return records;
+}
+
+void BotPlayer::Frame()
+{
+    clock += frameTime;
+    renderer.RenderFrame();
+    ++frames;
+    const glm::vec3 position = renderer.camera->position;
+    if (!InsideFloorPlan(rooms, position, floorPlanTolerance)) {
+        if (framesOutside++ == 0) {
+            firstOutside = position;
+        }
+    }
+}
+
+void BotPlayer::Look(float yaw, float pitch)
+{
+    const auto& camera = *renderer.camera;
+    const float sensitivity = camera.mouseSensitivity;
+    const double x = camera.lastX + Wrap(yaw - camera.yaw) / sensitivity;
+    // Screen y grows downwards: moving the mouse up raises the pitch.
+    const double y = camera.lastY - (pitch - camera.pitch) / sensitivity;
+    App::CursorPositionCallback(renderer.window, x, y);
+}
+
+void BotPlayer::PressKey(int key)
+{
+    App::KeyCallback(renderer.window, key, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.window, key, 0, GLFW_RELEASE, 0);
+}
+
+void BotPlayer::Click()
+{
+    App::MouseButtonCallback(renderer.window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    App::MouseButtonCallback(renderer.window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    ++clicks;
+}
+
+void BotPlayer::HoldFor(const std::set<int>& keys, int frameCount)
+{
+    heldKeys = keys;
+    for (int i = 0; i < frameCount; ++i) {
+        Frame();
+    }
+    heldKeys.clear();
+}
+
+bool BotPlayer::WalkTo(const glm::vec3& point)
+{
+    const auto& camera = *renderer.camera;
+    const float reach = camera.movementSpeed * frameTime;
+    const float tolerance = reach / 2.0f + 0.05f;
+    const glm::vec3 flat(1.0f, 0.0f, 1.0f);
+    const float distance = glm::length((point - camera.position) * flat);
+    const int budget = static_cast<int>(std::ceil(distance / reach)) * walkBudgetFactor + walkBudgetSlack;
+
+    for (int frame = 0; frame < budget; ++frame) {
+        if (Stats().finished) {
+            heldKeys.clear();
+            return true;
+        }
+        const glm::vec3 offset = (point - camera.position) * flat;
+        if (glm::length(offset) <= tolerance) {
+            heldKeys.clear();
+            return true;
+        }
+        Look(std::atan2(offset.z, offset.x) * radiansToDegrees, 0.0f);
+        heldKeys = {GLFW_KEY_W};
+        Frame();
+    }
+    heldKeys.clear();
+    const glm::vec3 at = camera.position;
+    failure = "could not walk from (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") to (" +
+              std::to_string(point.x) + ", " + std::to_string(point.z) + ")";
+    return false;
+}
+
+bool BotPlayer::Shoot(std::size_t room, std::size_t target)
+{
+    const auto& sceneTarget = Level::Scene::Instance().rooms.at(room).sceneTargets.at(target);
+    for (int shot = 0; shot < shotsPerTarget && !sceneTarget.hit; ++shot) {
+        // The box is where the shot will find it: it moved at the last frame and
+        // stays until the next.
+        const glm::vec3 aim = sceneTarget.collisionBoxes.front()->GetCurrentPosition();
+        const glm::vec3 offset = aim - renderer.camera->position;
+        const float yaw = std::atan2(offset.z, offset.x) * radiansToDegrees;
+        const float pitch = std::atan2(offset.y, std::hypot(offset.x, offset.z)) * radiansToDegrees;
+        Look(yaw, pitch);
+        Click();
+        Frame();
+    }
+    if (!sceneTarget.hit) {
+        failure = "target " + std::to_string(target) + " of room " + std::to_string(room) + " not hit";
+        return false;
+    }
+    return true;
+}
+
+bool BotPlayer::Play(const std::vector<BotStep>& route)
+{
+    for (const BotStep& step : route) {
+        const bool done = step.kind == BotStep::Kind::Walk ? WalkTo(step.point) : Shoot(step.room, step.target);
+        if (!done) {
+            return false;
+        }
+        if (Stats().finished) {
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace oru::quor::Testing

@@ -1,0 +1,158 @@
+// F5 over and over: a replaced level gives back everything it held on the GPU.
+#include "LevelRendererFixture.h"
+
+#include "render/ShadowTransforms.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace oru::quor;
+using oru::quor::Testing::LevelRendererTest;
+using Renderer::OpenGL::ShaderProgram;
+
+struct LiveObjects {
+    int vertexArrays = 0;
+    int buffers = 0;
+    int framebuffers = 0;
+    int textures = 0;
+    bool operator==(const LiveObjects&) const = default;
+};
+
+// Names are small integers handed out by the driver; everything the program made
+// lies well below this.
+constexpr GLuint highestName = 20000;
+
+LiveObjects CountLiveObjects()
+{
+    LiveObjects live;
+    for (GLuint name = 1; name <= highestName; ++name) {
+        live.vertexArrays += glIsVertexArray(name) ? 1 : 0;
+        live.buffers += glIsBuffer(name) ? 1 : 0;
+        live.framebuffers += glIsFramebuffer(name) ? 1 : 0;
+        live.textures += glIsTexture(name) ? 1 : 0;
+    }
+    return live;
+}
+
+GLuint HighestLevelName()
+{
+    GLuint highest = 0;
+    for (const auto& room : Level::Scene::Instance().rooms) {
+        highest = std::max({highest, room.shadowMap.shadowFramebuffer, room.shadowMap.shadowDepthMap});
+        for (const auto& mesh : room.meshes) {
+            highest = std::max({highest, mesh.VAO, mesh.VBO, mesh.EBO});
+        }
+    }
+    return highest;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::ostream& operator<<(std::ostream& out, const LiveObjects& live)
+{
+    return out << live.vertexArrays << " vertex arrays, " << live.buffers << " buffers, " << live.framebuffers
+               << " framebuffers, " << live.textures << " textures";
+}
+
+// F5 presses. AddressSanitizer maps fresh pages for every large block, and the
+// driver fills the storage of every new shadow map (a memset leads the profile),
+// so there a press takes seconds instead of a fraction of one; a quarter of the
+// presses still shows anything kept per press.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int presses = 24;
+#else
+constexpr int presses = 100;
+#endif
+
+using RegenerationTest = LevelRendererTest;
+
+TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
+{
+    // Four floors in turn; each regeneration renders every room's shadow map once,
+    // so the maps' storage is really in use.
+    const std::array<std::uint32_t, 4> seeds{11, 12, 13, 14};
+    const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
+    std::map<std::uint32_t, LiveObjects> firstCount;
+    double warmResident = 0.0;
+    double highestResident = 0.0;
+    GLuint highest = 0;
+    std::vector<double> regenerationTimes;
+    std::vector<double> shadowPassTimes;
+
+    for (int press = 0; press < presses; ++press) {
+        const std::uint32_t seed = seeds[static_cast<std::size_t>(press) % seeds.size()];
+        Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
+        auto start = std::chrono::steady_clock::now();
+        renderer->RecreateGeometry();
+        glFinish();
+        regenerationTimes.push_back(MillisecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
+        for (const auto& room : TheScene().rooms) {
+            room.ShadowPass(depthProgram, glm::vec3(0.0f));
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFinish();
+        shadowPassTimes.push_back(MillisecondsSince(start));
+        highest = std::max(highest, HighestLevelName());
+
+        const LiveObjects live = CountLiveObjects();
+        const double resident = ResidentMegabytes();
+        if (press < static_cast<int>(seeds.size())) {
+            firstCount[seed] = live;
+            std::cout << "seed " << seed << ": " << TheScene().rooms.size() << " rooms, " << live << ", " << resident
+                      << " MB resident\n";
+        } else {
+            EXPECT_EQ(live, firstCount[seed]) << "press " << press << ": " << live;
+        }
+        if (press == static_cast<int>(seeds.size()) - 1) {
+            warmResident = resident;
+        }
+        highestResident = std::max(highestResident, resident);
+        if (press % 25 == 24 || press == presses - 1) {
+            std::cout << "after " << press + 1 << " regenerations: " << live << ", " << resident << " MB resident\n";
+        }
+    }
+    std::cout << "median regeneration " << Median(regenerationTimes) << " ms, median shadow pass of every room "
+              << Median(shadowPassTimes) << " ms\n";
+    ASSERT_LT(highest, highestName) << "the count must cover every name the levels used";
+    std::cout << "highest name used: " << highest << "; resident after the first four: " << warmResident
+              << " MB, highest: " << highestResident << " MB\n";
+    // The allocator keeps freed blocks for reuse, so the resident size wanders by a
+    // few shadow maps from one level to the next. Keeping anything per press would
+    // add up over the presses after the first four to more than one level's maps.
+    const double levelMaps = static_cast<double>(TheScene().rooms.size()) * 6.0 * Renderer::OpenGL::shadowMapSize *
+                             Renderer::OpenGL::shadowMapSize * sizeof(float) / (1024.0 * 1024.0);
+    std::cout << "one level's shadow maps: " << levelMaps << " MB\n";
+    EXPECT_LT(highestResident - warmResident, levelMaps);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The rooms' depth cube maps: what a shadow pass stores, and which frames render them.
+#include "LevelRendererFixture.h"
+
+#include "render/ShadowTransforms.h"
+#include "resources/AssetPath.h"
+#include "resources/ModelRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using namespace oru::quor;
+using oru::quor::Testing::LevelRendererTest;
+using Renderer::OpenGL::ShaderProgram;
+using Renderer::OpenGL::shadowMapSize;
+
+// Exact in every depth format, and never left by a pass, which clears to 1 first.
+constexpr float sentinelDepth = 0.0f;
+
+// Face (+x, -x, +y, -y, +z, -z) of the room's map, rows from the bottom.
+std::vector<float> FaceTexels(const Level::SceneRoom& room, int face)
+{
+    std::vector<float> texels(static_cast<std::size_t>(shadowMapSize * shadowMapSize));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, room.shadowMap.shadowDepthMap);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                  texels.data());
+    return texels;
+}
+
+// Stored depth along the face's centre direction: the four texels around the
+// centre, which all see the same wall or the same gap.
+float CentreDepth(const Level::SceneRoom& room, int face)
+{
+    const auto texels = FaceTexels(room, face);
+    const int half = shadowMapSize / 2;
+    float sum = 0.0f;
+    for (int y = half - 1; y <= half; ++y) {
+        for (int x = half - 1; x <= half; ++x) {
+            sum += texels[static_cast<std::size_t>(y * shadowMapSize + x)];
+        }
+    }
+    return sum / 4.0f;
+}
+
+bool HasDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
+{
+    return std::find(room.doors.begin(), room.doors.end(), side) != room.doors.end();
+}
+
+void FillWithSentinel(const Level::SceneRoom& room)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, room.shadowMap.shadowFramebuffer);
+    glClearDepth(sentinelDepth);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Texels of all six faces that no longer hold the sentinel.
+std::size_t ChangedTexels(const Level::SceneRoom& room)
+{
+    std::size_t changed = 0;
+    for (int face = 0; face < 6; ++face) {
+        const auto texels = FaceTexels(room, face);
+        changed += static_cast<std::size_t>(
+            std::count_if(texels.begin(), texels.end(), [](float depth) { return depth != sentinelDepth; }));
+    }
+    return changed;
+}
+
+GLint UniformInt(std::uint32_t program, const char* name)
+{
+    GLint value = -1;
+    glGetUniformiv(program, glGetUniformLocation(program, name), &value);
+    return value;
+}
+
+using ShadowPassTest = LevelRendererTest;
+
+TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDisplacedLight)
+{
+    BuildLevel(1234);
+    auto& rooms = TheScene().rooms;
+    const auto ordinary = std::find_if(rooms.begin(), rooms.end(), [](const Level::SceneRoom& room) {
+        return room.room.type == 0 && !room.room.doors.empty() && !room.sceneTargets.empty();
+    });
+    ASSERT_NE(ordinary, rooms.end());
+    Level::SceneRoom& room = *ordinary;
+    const float far = Settings::Instance().floatSettings.at(FloatSetting::FarPlane);
+    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+
+    // The light one unit towards +x: a door gap (3 wide, centred) still lets the
+    // centre ray of the faces on that axis through.
+    const glm::vec3 offset(1.0f, 0.0f, 0.0f);
+    room.ShadowPass(program, offset);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<std::uint32_t>(bound), room.shadowMap.shadowFramebuffer) << "left bound";
+
+    const auto& r = room.room;
+    struct Face {
+        int index;
+        oru::pcg::DoorDirection side;
+        float distance; // to the wall along the face's centre ray
+    };
+    const std::vector<Face> walls{{0, oru::pcg::PositiveX, r.width / 2 - offset.x},
+                                  {1, oru::pcg::NegativeX, r.width / 2 + offset.x},
+                                  {4, oru::pcg::PositiveZ, r.depth / 2},
+                                  {5, oru::pcg::NegativeZ, r.depth / 2}};
+    for (const Face& wall : walls) {
+        SCOPED_TRACE("face " + std::to_string(wall.index));
+        const float stored = CentreDepth(room, wall.index);
+        if (HasDoor(r, wall.side)) {
+            // Through the gap lies the next room, which this map never holds.
+            EXPECT_EQ(stored, 1.0f);
+        } else {
+            EXPECT_NEAR(stored * far, wall.distance, 0.02f);
+        }
+    }
+    EXPECT_NEAR(CentreDepth(room, 2) * far, r.height / 2, 0.02f) << "ceiling";
+    EXPECT_NEAR(CentreDepth(room, 3) * far, r.height / 2, 0.02f) << "floor";
+
+    // A target with a model joins the map at its drawn place: a box under the light.
+    auto& registry = Resources::ModelRegistry::Instance();
+    const auto handle = registry.LoadOrGet(glm::vec3(1.0f), 0, 0.0f, GetAssetPath("models/container/container.obj"));
+    const auto& model = registry.Get(handle);
+    ASSERT_FALSE(model.meshes.empty());
+    auto& target = room.sceneTargets.front();
+    target.modelHandle = static_cast<int>(handle);
+    target.drawPosition = room.lights.front().position + offset + glm::vec3(0.0f, -1.0f, 0.0f);
+    target.motionOffset = glm::vec3(0.0f, -0.25f, 0.0f);
+    room.ShadowPass(program, offset);
+    const float boxTop = target.drawPosition.y + target.motionOffset.y + model.bounds.position.y +
+                         model.bounds.size.y / 2 - model.heightOffset;
+    EXPECT_NEAR(CentreDepth(room, 3) * far, room.lights.front().position.y - boxTop, 0.02f) << "box top";
+    EXPECT_NEAR(CentreDepth(room, 2) * far, r.height / 2, 0.02f) << "nothing above the light";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRoom)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    // Every lit room, not only those in view that changed.
+    renderer->renderEveryShadowMap = true;
+    auto& rooms = TheScene().rooms;
+    // A room without a light has no shadow origin: its map is left alone.
+    Level::SceneRoom& unlit = rooms.back();
+    unlit.lights.clear();
+
+    for (const std::uint32_t mode : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE("shadow mode " + std::to_string(mode));
+        Settings::Instance().shadowMode = mode;
+        for (const auto& room : rooms) {
+            FillWithSentinel(room);
+        }
+        renderer->RenderFrame();
+
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const bool rendered = mode != 0 && !rooms[r].lights.empty();
+            const std::size_t changed = ChangedTexels(rooms[r]);
+            if (rendered) {
+                EXPECT_GT(changed, 0u) << "room " << r;
+            } else {
+                EXPECT_EQ(changed, 0u) << "room " << r;
+            }
+        }
+        EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).ID, "shadows"), static_cast<GLint>(mode));
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], static_cast<GLint>(screenWidth));
+        EXPECT_EQ(viewport[3], static_cast<GLint>(screenHeight));
+    }
+    renderer->renderEveryShadowMap = false;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace

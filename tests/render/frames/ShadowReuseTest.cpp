@@ -1,0 +1,170 @@
+// Shadow maps rendered only for rooms in view that changed must give the very
+// picture of rendering every room's map every frame.
+#include "level/LevelRendererFixture.h"
+
+#include "render/Camera.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace oru::quor;
+using oru::quor::Testing::LevelRendererTest;
+
+// One frame of the walk: when it happens, where the camera stands (a fraction of
+// the way along the room centres) and what changes just before it.
+struct Step {
+    double time;
+    double routeFraction;
+    float yaw;
+    bool animateLights;
+    bool hitFirstTarget;
+    float farPlane;
+};
+
+// Rooms come into view, leave it and come back later with their targets moved
+// meanwhile; the lights swing for a while; a target is hit; the depth range changes.
+const std::vector<Step> walk = {
+    {0.0, 0.0, 0.0f, false, false, 300.0f},   {0.1, 0.0, 0.0f, false, false, 300.0f},
+    {0.4, 0.0, 180.0f, false, false, 300.0f}, {0.9, 0.25, 90.0f, false, false, 300.0f},
+    {1.3, 0.25, -90.0f, true, false, 300.0f}, {1.5, 0.5, 45.0f, true, false, 300.0f},
+    {2.2, 0.5, 45.0f, false, true, 300.0f},   {2.9, 0.75, 0.0f, false, false, 300.0f},
+    {3.4, 0.75, 0.0f, false, false, 120.0f},  {4.0, 0.0, 0.0f, false, false, 120.0f},
+    {4.6, 1.0, 200.0f, false, false, 120.0f}, {5.5, 0.0, 180.0f, false, false, 120.0f},
+};
+
+class ShadowReuseTest : public LevelRendererTest {
+  protected:
+    void SetUp() override
+    {
+        LevelRendererTest::SetUp();
+        Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
+        renderer->timeSource = [this] { return clock; };
+        renderer->keyPoller = [](int) { return false; };
+    }
+
+    void TearDown() override
+    {
+        renderer->timeSource = nullptr;
+        renderer->keyPoller = nullptr;
+        renderer->renderEveryShadowMap = false;
+        LevelRendererTest::TearDown();
+    }
+
+    // Builds the level afresh and plays the walk, returning each frame's picture.
+    std::vector<std::vector<std::uint8_t>> Play(bool everyMapEveryFrame)
+    {
+        TheScene().rooms.clear();
+        UseDefaultSettings();
+        Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
+        BuildLevel(1234);
+        renderer->InitCamera();
+        renderer->renderEveryShadowMap = everyMapEveryFrame;
+
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (const Step& step : walk) {
+            Settings& settings = Settings::Instance();
+            settings.renderToggles[RenderToggle::AnimateLights] = step.animateLights;
+            settings.floatSettings[FloatSetting::FarPlane] = step.farPlane;
+            if (step.hitFirstTarget) {
+                for (auto& room : TheScene().rooms) {
+                    if (!room.sceneTargets.empty()) {
+                        room.sceneTargets.front().hit = true;
+                        break;
+                    }
+                }
+            }
+            PlaceCamera(step);
+            clock = step.time;
+            renderer->RenderFrame();
+            frames.push_back(ReadPicture());
+        }
+        return frames;
+    }
+
+    void PlaceCamera(const Step& step) const
+    {
+        const auto& rooms = TheScene().rooms;
+        const double scaled = step.routeFraction * static_cast<double>(rooms.size() - 1);
+        const auto from = static_cast<std::size_t>(std::floor(scaled));
+        const auto to = std::min(from + 1, rooms.size() - 1);
+        const auto along = static_cast<float>(scaled - static_cast<double>(from));
+        const auto centre = [&](std::size_t i) {
+            const auto& room = rooms[i].room;
+            return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+        };
+        Renderer::OpenGL::Camera& camera = *renderer->camera;
+        camera.position = centre(from) + along * (centre(to) - centre(from));
+        camera.yaw = step.yaw;
+        camera.pitch = -10.0f;
+        camera.UpdateVectors();
+    }
+
+    static std::vector<std::uint8_t> ReadPicture()
+    {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screenWidth * screenHeight * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenFramebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return pixels;
+    }
+
+    double clock = 0.0;
+};
+
+TEST_F(ShadowReuseTest, WalkLooksTheSameAsRenderingEveryMapEveryFrame)
+{
+    const auto everyFrame = Play(true);
+    const auto reused = Play(false);
+    ASSERT_EQ(everyFrame.size(), reused.size());
+    for (std::size_t f = 0; f < walk.size(); ++f) {
+        std::size_t differing = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < everyFrame[f].size(); ++i) {
+            const int difference = std::abs(int(everyFrame[f][i]) - int(reused[f][i]));
+            differing += difference > 1 ? 1 : 0;
+            worst = std::max(worst, difference);
+        }
+        EXPECT_EQ(differing, 0u) << "frame " << f << ": worst channel difference " << worst;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    clock = 1.0;
+    renderer->RenderFrame();
+    const std::size_t first = renderer->passTimes.shadowMapsRendered;
+    EXPECT_GT(first, 0u) << "the start room is in view and has never been rendered";
+    EXPECT_LT(first, TheScene().rooms.size()) << "rooms behind the camera wait";
+
+    // The same instant again: nothing moved, so no map is rendered.
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->passTimes.shadowMapsRendered, 0u);
+
+    // A new depth range changes every map in view.
+    Settings::Instance().floatSettings[FloatSetting::FarPlane] = 200.0f;
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->passTimes.shadowMapsRendered, first);
+
+    renderer->renderEveryShadowMap = true;
+    renderer->RenderFrame();
+    std::size_t lit = 0;
+    for (const auto& room : TheScene().rooms) {
+        lit += room.lights.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(renderer->passTimes.shadowMapsRendered, lit);
+}
+
+} // namespace
