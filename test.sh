@@ -11,7 +11,8 @@ build=build-tests
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORAX_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-# The GL driver's own allocations are not ours to fix; see the file for what is suppressed.
+# The GL driver's own allocations are not ours to fix; the file says what is
+# suppressed and how the driver's static blocks are kept out of the reports.
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

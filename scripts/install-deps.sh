@@ -8,7 +8,7 @@ packages=(
   libglfw3-dev libglew-dev libassimp-dev libbullet-dev libstb-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libgl-dev mesa-utils
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick strace
   clang libclang-rt-14-dev
 )
 

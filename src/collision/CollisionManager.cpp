@@ -22,7 +22,11 @@ CollisionManager::CollisionManager() = default;
 
 CollisionManager::~CollisionManager()
 {
-    CleanUp();
+    // A world is left here only when a fatal start-up error ended the process
+    // before the frame loop released it. It goes without a log entry: the
+    // renderer's destructor, which releases this manager, has already written
+    // the run's last one.
+    ReleaseWorld();
 }
 
 void CollisionManager::Init()
@@ -54,6 +58,14 @@ void CollisionManager::CleanUp()
         return;
     }
     LogEvent("CleanUp of ReactPhysics3D related stuff");
+    ReleaseWorld();
+}
+
+void CollisionManager::ReleaseWorld()
+{
+    if (!world) {
+        return;
+    }
     player.reset();
     // Whatever the scene has not released yet leaves the world with it.
     while (world->getNumCollisionObjects() > 0) {

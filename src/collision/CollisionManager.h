@@ -78,6 +78,8 @@ class CollisionManager {
     glm::vec3 collisionResponse{0.0f};
 
   private:
+    // CleanUp without its log entry.
+    void ReleaseWorld();
     void PlacePlayer(const glm::vec3& position);
 };
 

@@ -1,144 +1,25 @@
-#include "support/TestSupport.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
+#include <string>
+#include <vector>
 
 // The real game as a process under the test's X display: start-up, frames, Escape,
-// and the start-up failures that end it with exit code 1.
+// and a start-up that cannot open its window. Broken assets have their own table.
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace oru::quor::Testing;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::array<int, 3> At(int x, int y) const
-    {
-        const std::size_t i = static_cast<std::size_t>((y * width + x) * 3);
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-class GameProcess : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        folder = MakeTestFolder(fs::temp_directory_path(),
-                                std::string("game-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const fs::path build(QUORAX_BINARY_DIR);
-        fs::copy_file(build / "quorax", folder / "quorax");
-        fs::copy(build / "assets", folder / "assets", fs::copy_options::recursive);
-        // Sky faces of one pure colour each, whatever the asset set holds, so the
-        // picture can be checked; pure channels survive the sRGB conversion.
-        const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> faces{
-            {"right", {0, 0, 255}},    {"left", {0, 255, 0}},    {"top", {255, 255, 0}},
-            {"bottom", {0, 255, 255}}, {"front", {255, 0, 255}}, {"back", {255, 255, 255}}};
-        for (const auto& [name, colour] : faces) {
-            fs::remove(folder / "assets/textures/skybox" / (std::string(name) + ".jpg"));
-            WritePng(folder / "assets/textures/skybox" / (std::string(name) + ".jpg"), 16, 16, 3,
-                     Solid(16, 16, colour));
-        }
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) {
-            fs::remove_all(folder);
-        }
-    }
-
-    // Starts the game in the test folder. With drive set, waits for its window and
-    // first frames, takes a picture of the window, runs actions (shell lines that
-    // may use $wid, the window) and presses Escape until it ends.
-    int Run(bool drive, const std::string& actions = "")
-    {
-        const std::string script = R"sh(
-cd ")sh" + folder.string() + R"sh(" || exit 97
-# In sanitizer runs: Mesa's rasterizer keeps two small blocks per context past
-# exit and unloads itself before the leak check, so no suppression can name it.
-# Our own leaks are checked by the in-process tests, which keep the driver loaded.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./quorax > stdout.txt 2>&1 &
-pid=$!
-if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
-  wid=""
-  for i in $(seq 1 600); do
-    wid=$(xdotool search --pid $pid 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && grep -q "OpenGL Renderer Render()" quorax.log 2>/dev/null && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  # The first frame compiles every program on first use and can take many
-  # seconds on a loaded machine: until it is presented the window stays black.
-  for i in $(seq 1 120); do
-    sleep 1
-    [ -n "$wid" ] || break
-    import -window "$wid" shot.png
-    [ "$(convert shot.png -format '%[fx:mean>0.01]' info:)" = 1 ] && break
-  done
-  sleep 1
-  [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
-)sh" + actions + R"sh(
-  for i in $(seq 1 40); do
-    kill -0 $pid 2>/dev/null || break
-    xdotool windowfocus "$wid" key Escape 2>/dev/null
-    sleep 0.5
-  done
-fi
-wait $pid
-echo $? > exit.txt
-)sh";
-        WriteFile(folder / "run.sh", script);
-        const int status = std::system(("timeout 180 sh " + (folder / "run.sh").string()).c_str());
-        EXPECT_EQ(status, 0) << "the driver script timed out or failed";
-        const std::string code = ReadFile(folder / "exit.txt");
-        return code.empty() ? -1 : std::stoi(code);
-    }
-
-    Picture Screenshot() const
-    {
-        const fs::path raw = folder / "shot.rgb";
-        std::system(("convert " + (folder / "shot.png").string() + " -depth 8 rgb:" + raw.string()).c_str());
-        Picture picture;
-        const std::string size = [&] {
-            FILE* pipe = popen(("identify -format '%w %h' " + (folder / "shot.png").string()).c_str(), "r");
-            char buffer[64] = {};
-            if (pipe != nullptr) {
-                fgets(buffer, sizeof buffer, pipe);
-                pclose(pipe);
-            }
-            return std::string(buffer);
-        }();
-        std::istringstream(size) >> picture.width >> picture.height;
-        const std::string bytes = ReadFile(raw);
-        picture.rgb.assign(bytes.begin(), bytes.end());
-        return picture;
-    }
-
-    fs::path folder;
-};
-
-// The entries appear in this order.
-void ExpectLoggedInOrder(const std::string& log, const std::vector<std::string>& entries)
-{
-    std::size_t at = 0;
-    for (const std::string& entry : entries) {
-        const auto found = log.find(entry, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << entry << "\n" << log;
-        at = found + entry.size();
-    }
-}
-
 TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
 {
+    PaintSkyFaces();
     ASSERT_EQ(Run(true), 0) << ReadFile(folder / "stdout.txt");
 
     const std::string log = ReadFile(folder / "quorax.log");
@@ -248,25 +129,6 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
     ASSERT_EQ(seeds.size(), 2u) << log;
     EXPECT_NE(ReadFile(folder / "settings.cfg").find("rng_seed " + seeds.back() + "\n"), std::string::npos)
         << ReadFile(folder / "settings.cfg");
-}
-
-TEST_F(GameProcess, MissingSkyFaceEndsStartUpWithoutSavingSettings)
-{
-    const std::string settings = "scr_width 1280\nrng_seed 77\n";
-    WriteFile(folder / "settings.cfg", settings);
-    const fs::path top = folder / "assets/textures/skybox/top.jpg";
-    fs::remove(top);
-
-    EXPECT_EQ(Run(false), 1);
-    const std::string out = ReadFile(folder / "stdout.txt");
-    EXPECT_NE(out.find("ERROR failed to load cubemap face: " + top.string() + "\nERROR failed to load cubemap\n"),
-              std::string::npos)
-        << out;
-    const std::string log = ReadFile(folder / "quorax.log");
-    ExpectLoggedInOrder(log, {" OpenGL Renderer Create Skybox", " ERROR failed to load cubemap face: " + top.string(),
-                              " ERROR failed to load cubemap", " OpenGL Renderer destructor"});
-    EXPECT_EQ(log.find("Init Camera"), std::string::npos);
-    EXPECT_EQ(ReadFile(folder / "settings.cfg"), settings);
 }
 
 TEST_F(GameProcess, WidthZeroCannotOpenAWindow)

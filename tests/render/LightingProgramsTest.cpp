@@ -3,8 +3,9 @@
 #include "render/PointLight.h"
 #include "render/ShadowTransforms.h"
 
+#include "support/TestSupport.h"
+
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
@@ -81,16 +82,7 @@ class LightingProgramsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        window = glfwCreateWindow(64, 64, "lighting programs", nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        glfwMakeContextCurrent(window);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), GLEW_OK);
+        ASSERT_NE(oru::quor::Testing::UseHiddenGlContext(), nullptr);
         glGetError(); // GLEW's probing may leave an enum error behind
 
         std::string log;
@@ -106,8 +98,9 @@ class LightingProgramsTest : public ::testing::Test {
         glDeleteProgram(basic);
         glDeleteProgram(materialMaps);
         glDeleteProgram(shadowsDepth);
-        glfwDestroyWindow(window);
-        glfwTerminate();
+        // The context stays to the end of the process: ending GLFW here would
+        // unload the GL driver before the leak check, and the driver's static
+        // allocations would be reported with frames nothing can name.
     }
 
     void SetUp() override
@@ -117,7 +110,6 @@ class LightingProgramsTest : public ::testing::Test {
         ASSERT_NE(shadowsDepth, 0u) << buildLog;
     }
 
-    static inline GLFWwindow* window = nullptr;
     static inline GLuint basic = 0;
     static inline GLuint materialMaps = 0;
     static inline GLuint shadowsDepth = 0;

@@ -134,6 +134,37 @@ TEST_F(ModelImport, UnreadableFileIsReportedAndLeavesAnEmptyModel)
     model.Draw(0, 0); // draws nothing, and must not fail
 }
 
+TEST_F(ModelImport, GarbageFileGivesAnEmptyModelReportedOnlyWhenTheReaderRefusesIt)
+{
+    // Bytes without one record the reader knows pass as a model without meshes;
+    // a face naming a vertex that is not a number is refused.
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) {
+        noise.push_back(static_cast<char>((i * 73 + 41) % 256));
+    }
+    const struct {
+        const char* file;
+        std::string content;
+        bool reported;
+    } cases[] = {{"noise.obj", noise, false}, {"broken-faces.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(folder / c.file, c.content);
+        ::testing::internal::CaptureStdout();
+        const Model model((folder / c.file).string(), glm::vec3(1.0f), 0, 0.0f);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        if (c.reported) {
+            EXPECT_EQ(printed.rfind("ERROR unable to load model through assimp: OBJ: ", 0), 0u) << printed;
+            EXPECT_NE(ReadLog().find(printed), std::string::npos) << "the same line in the log";
+        } else {
+            EXPECT_EQ(printed, "");
+        }
+        EXPECT_TRUE(model.meshes.empty());
+        EXPECT_EQ(model.bounds.size, glm::vec3(0.0f));
+        model.Draw(0, 0);
+    }
+}
+
 TEST_F(ModelImport, RegistryIssuesIdsInOrderAndLoadsEachPathOnce)
 {
     auto& registry = ModelRegistry::Instance();

@@ -126,8 +126,11 @@ TEST_F(TextureLoad, GreyWithAlphaIsReportedAndLeftEmpty)
 TEST_F(TextureLoad, MissingOrUndecodableFileStillConsumesAName)
 {
     WriteFile(folder / "not-an-image.png", "plain text");
+    // A download cut short: a valid header, then the pixel data ends early.
+    WritePng(folder / "truncated.png", 32, 32, 3, Gradient(32, 32, 3));
+    fs::resize_file(folder / "truncated.png", fs::file_size(folder / "truncated.png") / 2);
     std::uint32_t previous = 0;
-    for (const fs::path& path : {folder / "absent.png", folder / "not-an-image.png"}) {
+    for (const fs::path& path : {folder / "absent.png", folder / "not-an-image.png", folder / "truncated.png"}) {
         Texture texture;
         bool loaded = true;
         EXPECT_EQ(Load(texture, path, loaded), "ERROR: unable to load texture: " + path.string() + "\n");
