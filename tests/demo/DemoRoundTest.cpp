@@ -23,10 +23,11 @@ using namespace oru::quor::Testing;
 using Colour = std::array<int, 3>;
 
 // Sky faces of one pure colour each, so a picture tells sky from rooms exactly;
-// pure channels survive the sRGB conversion of the window.
+// pure channels survive the sRGB conversion of the window. None is white or
+// grey: the shadow map view draws surfaces beyond its range in white.
 const std::vector<std::pair<const char*, Colour>> skyFaces{{"right", {0, 0, 255}},   {"left", {0, 255, 0}},
                                                            {"top", {255, 255, 0}},   {"bottom", {0, 255, 255}},
-                                                           {"front", {255, 0, 255}}, {"back", {255, 255, 255}}};
+                                                           {"front", {255, 0, 255}}, {"back", {255, 0, 0}}};
 
 struct Picture {
     int width = 0;
