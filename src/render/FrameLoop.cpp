@@ -16,7 +16,9 @@
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cmath>
 
 namespace oru::quor::Renderer::OpenGL {
@@ -80,6 +82,7 @@ void OpenGLRenderer::RenderFrame()
     // The shadow pass leaves out rooms the camera cannot see, so the camera's
     // matrices come first; nothing before the scene pass uses them otherwise.
     ComputeCameraMatrices(frame);
+    FindRoomsInView(frame);
     PassClock clock(fencePasses);
     RenderShadowMaps(frame);
     const double shadowSeconds = clock.Lap();
@@ -168,7 +171,9 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
     const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
     const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
-    for (Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+    auto& rooms = Level::Scene::Instance().rooms;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        Level::SceneRoom& room = rooms[i];
         if (room.lights.empty()) {
             continue;
         }
@@ -176,7 +181,7 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
         // can wait until the room comes into view.
         const glm::vec3 lightPos = room.lights.front().position + offset;
         if (!renderEveryShadowMap &&
-            (!RoomVisible(room, frame) || room.shadowMap.content.Matches(room, lightPos, nearPlane, farPlane))) {
+            (roomsInView[i] == 0 || room.shadowMap.content.Matches(room, lightPos, nearPlane, farPlane))) {
             continue;
         }
         room.ShadowPass(program, offset);
@@ -185,12 +190,35 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
     }
 }
 
-bool OpenGLRenderer::RoomVisible(const Level::SceneRoom& room, const Frame& frame) const
+void OpenGLRenderer::FindRoomsInView(const Frame& frame)
 {
-    glm::vec3 low;
-    glm::vec3 high;
-    RoomDrawBounds(room, low, high);
-    return ViewFrustum(frame.projection * frame.view).Intersects(low, high);
+    const auto& rooms = Level::Scene::Instance().rooms;
+    roomsInView.resize(rooms.size());
+    roomDrawOrder.resize(rooms.size());
+    std::iota(roomDrawOrder.begin(), roomDrawOrder.end(), std::size_t{0});
+    if (renderEveryShadowMap) {
+        std::fill(roomsInView.begin(), roomsInView.end(), 1);
+        return;
+    }
+    const ViewFrustum frustum(frame.projection * frame.view);
+    roomPortals.FindRoomsInView(camera->position, frustum, roomsInView);
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        glm::vec3 low;
+        glm::vec3 high;
+        RoomDrawBounds(rooms[i], low, high);
+        roomsInView[i] = roomsInView[i] != 0 && frustum.Intersects(low, high) ? 1 : 0;
+    }
+    // Nearest first: the room around the eye fills most of the picture, and
+    // drawn first its depths spare the shading of everything behind its walls.
+    const auto distance = [&](std::size_t i) {
+        const auto& room = rooms[i].room;
+        const glm::vec3 centre(room.centre[0], room.centre[1], room.centre[2]);
+        const glm::vec3 half(room.width / 2.0f, room.height / 2.0f, room.depth / 2.0f);
+        const glm::vec3 outside = glm::max(glm::abs(camera->position - centre) - half, glm::vec3(0.0f));
+        return glm::dot(outside, outside);
+    };
+    std::sort(roomDrawOrder.begin(), roomDrawOrder.end(),
+              [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
 }
 
 void OpenGLRenderer::ComputeCameraMatrices(Frame& frame)
@@ -216,10 +244,12 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
     const auto shadows = static_cast<int>(settings.shadowMode);
 
-    for (const Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+    const auto& rooms = Level::Scene::Instance().rooms;
+    for (const std::size_t i : roomDrawOrder) {
+        const Level::SceneRoom& room = rooms[i];
         // Out of view nothing of the room reaches the picture: spare its uniforms
         // and the clipping of its triangles.
-        if (!renderEveryShadowMap && !RoomVisible(room, frame)) {
+        if (roomsInView[i] == 0) {
             DrawRoomCollisionBoxes(room, frame);
             continue;
         }

@@ -46,9 +46,11 @@ void OpenGLRenderer::CreateGeometry()
     const oru::pcg::FloorGenerator generator(parameter);
     LogEvent("Create Room Geometry");
     auto& rooms = Level::Scene::Instance().rooms;
-    for (const oru::pcg::Room& room : generator.GetAllGeometry()) {
+    const std::vector<oru::pcg::Room> levelRooms = generator.GetAllGeometry();
+    for (const oru::pcg::Room& room : levelRooms) {
         rooms.push_back(BuildRoom(room));
     }
+    roomPortals.Build(levelRooms);
     // After every room has its own light: corridors, start and goal take their
     // neighbours' lights in place of theirs.
     Level::BorrowLights(rooms);

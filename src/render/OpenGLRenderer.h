@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Cubemap.h"
+#include "render/RoomPortals.h"
 #include "resources/Shader.h"
 
 #include "oru/pcg/LevelBoundingBox.h"
@@ -158,9 +159,9 @@ class OpenGLRenderer {
     void BeginScenePass();
     void ComputeCameraMatrices(Frame& frame);
     void SetFrameUniforms(const Frame& frame);
+    // Marks the rooms whose drawing can reach the frame's picture.
+    void FindRoomsInView(const Frame& frame);
     void DrawRooms(const Frame& frame);
-    // The frame's view can reach something the room draws.
-    bool RoomVisible(const Level::SceneRoom& room, const Frame& frame) const;
     // Within DrawRooms, after the room's meshes: its targets, lit by the room's
     // lights at lightPositions, then (with DebugDraw) the room's collision boxes.
     void DrawRoomTargets(const Level::SceneRoom& room, const Frame& frame,
@@ -175,6 +176,10 @@ class OpenGLRenderer {
     void CleanUpCollision();
 
     void CreateDebugOverlay();
+
+    RoomPortals roomPortals;
+    std::vector<std::uint8_t> roomsInView;  // per scene room, this frame
+    std::vector<std::size_t> roomDrawOrder; // scene indices, nearest room first
     const Resources::Shader& Program(ShaderProgram key) const { return shaders.at(key); }
 };
 

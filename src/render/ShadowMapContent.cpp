@@ -74,7 +74,18 @@ ViewFrustum::ViewFrustum(const glm::mat4& m)
 
 bool ViewFrustum::Intersects(const glm::vec3& low, const glm::vec3& high) const
 {
-    for (const glm::vec4& plane : planes) {
+    return IntersectsPlanes(low, high, 6);
+}
+
+bool ViewFrustum::IntersectsSideways(const glm::vec3& low, const glm::vec3& high) const
+{
+    return IntersectsPlanes(low, high, 4);
+}
+
+bool ViewFrustum::IntersectsPlanes(const glm::vec3& low, const glm::vec3& high, int planeCount) const
+{
+    for (int i = 0; i < planeCount; ++i) {
+        const glm::vec4& plane = planes[i];
         // The corner farthest along the plane's normal.
         const glm::vec3 corner(plane.x >= 0.0f ? high.x : low.x, plane.y >= 0.0f ? high.y : low.y,
                                plane.z >= 0.0f ? high.z : low.z);

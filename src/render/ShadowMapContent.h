@@ -45,8 +45,12 @@ class ViewFrustum {
   public:
     explicit ViewFrustum(const glm::mat4& viewProjection);
     bool Intersects(const glm::vec3& low, const glm::vec3& high) const;
+    // The same against the four sides alone: any distance from the eye counts.
+    bool IntersectsSideways(const glm::vec3& low, const glm::vec3& high) const;
 
   private:
+    // planes: left, right, bottom, top, near, far; the first planeCount are tested.
+    bool IntersectsPlanes(const glm::vec3& low, const glm::vec3& high, int planeCount) const;
     glm::vec4 planes[6];
 };
 

@@ -1,0 +1,117 @@
+#include "render/RoomPortals.h"
+
+#include "render/ShadowMapContent.h"
+
+namespace oru::quor::Renderer::OpenGL {
+
+namespace {
+
+// How far outside its box the eye still counts as in a room: in a doorway it
+// stands on the plane two rooms share.
+constexpr float eyeMargin = 0.05f;
+
+glm::vec3 Centre(const oru::pcg::Room& room)
+{
+    return {room.centre[0], room.centre[1], room.centre[2]};
+}
+
+glm::vec3 HalfSize(const oru::pcg::Room& room)
+{
+    return {room.width / 2.0f, room.height / 2.0f, room.depth / 2.0f};
+}
+
+// What a door leaves open, floor to ceiling. An ordinary room's wall keeps a
+// doorWidth gap centred on the side. Corridors, start and goal rooms have no
+// wall on a door side at all: the wall pieces of the ordinary room across close
+// it, and those pieces are seen through the whole side.
+bool DoorOpening(const oru::pcg::Room& room, oru::pcg::DoorDirection side, glm::vec3& low, glm::vec3& high)
+{
+    const glm::vec3 centre = Centre(room);
+    const glm::vec3 half = HalfSize(room);
+    const bool gap = room.type == oru::pcg::Ordinary;
+    const float halfGap = oru::pcg::doorWidth / 2.0f;
+    switch (side) {
+    case oru::pcg::PositiveZ:
+    case oru::pcg::NegativeZ: {
+        const float z = centre.z + (side == oru::pcg::PositiveZ ? half.z : -half.z);
+        const float halfOpen = gap ? halfGap : half.x;
+        low = {centre.x - halfOpen, centre.y - half.y, z};
+        high = {centre.x + halfOpen, centre.y + half.y, z};
+        return true;
+    }
+    case oru::pcg::PositiveX:
+    case oru::pcg::NegativeX: {
+        const float x = centre.x + (side == oru::pcg::PositiveX ? half.x : -half.x);
+        const float halfOpen = gap ? halfGap : half.z;
+        low = {x, centre.y - half.y, centre.z - halfOpen};
+        high = {x, centre.y + half.y, centre.z + halfOpen};
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+void RoomPortals::Build(const std::vector<oru::pcg::Room>& levelRooms)
+{
+    rooms.clear();
+    portals.assign(levelRooms.size(), {});
+    for (const oru::pcg::Room& room : levelRooms) {
+        rooms.push_back({Centre(room) - HalfSize(room), Centre(room) + HalfSize(room)});
+    }
+    for (std::size_t from = 0; from < levelRooms.size(); ++from) {
+        const oru::pcg::Room& room = levelRooms[from];
+        for (std::size_t door = 0; door < room.doors.size() && door < room.linkedRooms.size(); ++door) {
+            const oru::pcg::Vec3& across = room.linkedRooms[door].centre;
+            for (std::size_t to = 0; to < levelRooms.size(); ++to) {
+                if (to == from || levelRooms[to].centre != across) {
+                    continue;
+                }
+                Portal portal{to, {}};
+                if (!DoorOpening(room, room.doors[door], portal.opening.low, portal.opening.high)) {
+                    // A door on no side we know: the whole room across stands for it.
+                    portal.opening = rooms[to];
+                }
+                portals[from].push_back(portal);
+            }
+        }
+    }
+}
+
+void RoomPortals::FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frustum, std::vector<std::uint8_t>& inView)
+{
+    const std::size_t count = inView.size();
+    if (count != rooms.size()) {
+        inView.assign(count, 1);
+        return;
+    }
+    inView.assign(count, 0);
+    pending.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Box& box = rooms[i];
+        if (glm::all(glm::greaterThanEqual(eye, box.low - eyeMargin)) &&
+            glm::all(glm::lessThanEqual(eye, box.high + eyeMargin))) {
+            inView[i] = 1;
+            pending.push_back(i);
+        }
+    }
+    if (pending.empty()) {
+        inView.assign(count, 1);
+        return;
+    }
+    while (!pending.empty()) {
+        const std::size_t from = pending.back();
+        pending.pop_back();
+        for (const Portal& portal : portals[from]) {
+            // Openings right at the eye lie in front of the near plane, so only
+            // the four sides of the view decide.
+            if (inView[portal.to] == 0 && frustum.IntersectsSideways(portal.opening.low, portal.opening.high)) {
+                inView[portal.to] = 1;
+                pending.push_back(portal.to);
+            }
+        }
+    }
+}
+
+} // namespace oru::quor::Renderer::OpenGL

@@ -1,0 +1,107 @@
+#include "render/RoomPortals.h"
+#include "render/ShadowMapContent.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using oru::pcg::Room;
+using oru::quor::Renderer::OpenGL::RoomPortals;
+using oru::quor::Renderer::OpenGL::ViewFrustum;
+
+Room MakeRoom(std::int32_t type, float x, float z, float width, float depth)
+{
+    Room room;
+    room.type = type;
+    room.centre = {x, 0.0f, z};
+    room.width = width;
+    room.depth = depth;
+    room.height = 5.0f;
+    return room;
+}
+
+void Link(Room& from, oru::pcg::DoorDirection side, const Room& to)
+{
+    from.doors.push_back(side);
+    from.linkedRooms.push_back(to);
+}
+
+// Ordinary room A at the origin; a corridor C along +x to ordinary room B; a goal
+// room G on A's +z side. Scene order A, C, B, G.
+std::vector<Room> SmallFloor()
+{
+    Room a = MakeRoom(oru::pcg::Ordinary, 0.0f, 0.0f, 20.0f, 20.0f);
+    Room c = MakeRoom(oru::pcg::Corridor, 15.0f, 0.0f, 10.0f, 3.0f);
+    Room b = MakeRoom(oru::pcg::Ordinary, 30.0f, 0.0f, 20.0f, 20.0f);
+    Room g = MakeRoom(oru::pcg::Goal, 0.0f, 16.0f, 12.0f, 12.0f);
+    Link(a, oru::pcg::PositiveX, c);
+    Link(a, oru::pcg::PositiveZ, g);
+    Link(c, oru::pcg::NegativeX, a);
+    Link(c, oru::pcg::PositiveX, b);
+    Link(b, oru::pcg::NegativeX, c);
+    Link(g, oru::pcg::NegativeZ, a);
+    return {a, c, b, g};
+}
+
+struct View {
+    const char* name;
+    glm::vec3 eye;
+    glm::vec3 direction;
+    float fovDegrees;
+    float aspect;
+    std::string expected; // per room A, C, B, G: 1 in view
+};
+
+std::string InView(RoomPortals& portals, const View& view, std::size_t roomCount)
+{
+    const glm::mat4 projection = glm::perspective(glm::radians(view.fovDegrees), view.aspect, 0.1f, 300.0f);
+    const glm::mat4 viewMatrix = glm::lookAt(view.eye, view.eye + view.direction, glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<std::uint8_t> inView(roomCount, 7);
+    portals.FindRoomsInView(view.eye, ViewFrustum(projection * viewMatrix), inView);
+    std::string text;
+    for (const std::uint8_t flag : inView) {
+        text += flag != 0 ? '1' : '0';
+    }
+    return text;
+}
+
+TEST(RoomPortals, RoomsInViewFollowTheDoorOpeningsTheViewTakesIn)
+{
+    const std::vector<View> views = {
+        {"through the corridor into the far room", {0, 0, 0}, {1, 0, 0}, 60, 16.0f / 9.0f, "1110"},
+        {"facing away from every door", {0, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, "1000"},
+        {"the gap to the goal room at the view's edge", {0, 0, 0}, {0, 0, 1}, 60, 16.0f / 9.0f, "1001"},
+        // The goal room has no wall on its door side: A's wall pieces beside the
+        // gap close it and are seen through the whole side.
+        {"goal room looking at the wall beside the gap", {5, 0, 15.9f}, {0, 0, -1}, 30, 1.0f, "1001"},
+        // Standing in the gap, on the plane A and C share; the near plane lies
+        // beyond the opening, which still counts.
+        {"in the doorway", {10, 0, 0}, {1, 0, 0}, 60, 16.0f / 9.0f, "1110"},
+        // G stays although the corridor's walls hide it: openings along a chain
+        // are not narrowed, and the gap from A to G lies within the view.
+        {"in the corridor looking back", {15, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, "1101"},
+        {"above the ceiling", {0, 10, 0}, {1, 0, 0}, 60, 16.0f / 9.0f, "1111"},
+    };
+    RoomPortals portals;
+    portals.Build(SmallFloor());
+    for (const View& view : views) {
+        EXPECT_EQ(InView(portals, view, 4), view.expected) << view.name;
+    }
+}
+
+TEST(RoomPortals, SceneOfAnotherSizeOrNoneBuiltFindsEveryRoom)
+{
+    const View ahead{"", {0, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, ""};
+    RoomPortals unbuilt;
+    EXPECT_EQ(InView(unbuilt, ahead, 3), "111");
+    RoomPortals portals;
+    portals.Build(SmallFloor());
+    EXPECT_EQ(InView(portals, ahead, 5), "11111");
+    EXPECT_EQ(InView(portals, ahead, 0), "");
+}
+
+} // namespace
