@@ -27,7 +27,7 @@ SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom))
     shadowMap = Renderer::OpenGL::ShadowMap::CreateShadowMap();
 }
 
-void SceneRoom::ShadowPass(std::uint32_t program, const glm::vec3& offset) const
+void SceneRoom::ShadowPass(std::uint32_t program, const glm::vec3& offset)
 {
     if (lights.empty()) {
         return;

@@ -38,7 +38,7 @@ class SceneRoom {
     // seen from its first light displaced by offset; a room without a light has
     // no shadow origin and keeps its map as it is. program is the depth program.
     // Leaves the shadow framebuffer bound.
-    void ShadowPass(std::uint32_t program, const glm::vec3& offset) const;
+    void ShadowPass(std::uint32_t program, const glm::vec3& offset);
 
     oru::pcg::Room room;
     std::vector<Renderer::OpenGL::PointLight> lights;

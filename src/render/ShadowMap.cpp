@@ -16,22 +16,26 @@ ShadowMap ShadowMap::CreateShadowMap()
     glGenFramebuffers(1, &map.shadowFramebuffer);
     glGenTextures(1, &map.shadowDepthMap);
     glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);
-    for (GLenum face = 0; face < 6; ++face) {
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    return map;
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, map.shadowFramebuffer);
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, map.shadowDepthMap, 0);
+void ShadowMap::AllocateStorage()
+{
+    glBindTexture(GL_TEXTURE_CUBE_MAP, shadowDepthMap);
+    for (GLenum face = 0; face < 6; ++face) {
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowDepthMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return map;
+    hasStorage = true;
 }
 
 ShadowMap::~ShadowMap()
@@ -41,7 +45,8 @@ ShadowMap::~ShadowMap()
 
 ShadowMap::ShadowMap(ShadowMap&& other) noexcept
     : shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
-      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), content(std::move(other.content))
+      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), content(std::move(other.content)),
+      hasStorage(std::exchange(other.hasStorage, false))
 {
     other.content.Forget();
 }
@@ -54,6 +59,7 @@ ShadowMap& ShadowMap::operator=(ShadowMap&& other) noexcept
         shadowDepthMap = std::exchange(other.shadowDepthMap, 0);
         content = std::move(other.content);
         other.content.Forget();
+        hasStorage = std::exchange(other.hasStorage, false);
     }
     return *this;
 }
@@ -67,10 +73,14 @@ void ShadowMap::Release() noexcept
         glDeleteTextures(1, &shadowDepthMap);
     }
     shadowFramebuffer = shadowDepthMap = 0;
+    hasStorage = false;
 }
 
-void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane) const
+void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane)
 {
+    if (!hasStorage) {
+        AllocateStorage();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
 

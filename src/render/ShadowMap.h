@@ -28,13 +28,17 @@ class ShadowMap {
 
     // The cube map's faces hold distance to the light / far plane (nearest
     // filtering, clamped), attached layered as the framebuffer's only buffer.
+    // The faces get their storage at the first pass: a floor holds a map per
+    // room, 24 MB each, which the software rasterizer fills with zeros page by
+    // page, while only the rooms that come into view ever need theirs.
     static ShadowMap CreateShadowMap();
 
-    // Binds the framebuffer and clears its depth, then makes program (the
+    // Binds the framebuffer (giving the faces storage on the first pass) and
+    // clears its depth, then makes program (the
     // depth program) current with the six face matrices around lightPos,
     // "far_plane", "lightPos" and an identity "model". The framebuffer stays
     // bound; the caller binds the next one.
-    void BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane) const;
+    void BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane);
 
     std::uint32_t shadowFramebuffer = 0;
     std::uint32_t shadowDepthMap = 0;
@@ -42,7 +46,9 @@ class ShadowMap {
     ShadowMapContent content;
 
   private:
+    void AllocateStorage();
     void Release() noexcept;
+    bool hasStorage = false;
 };
 
 // "model" of the depth pass, for the meshes drawn after it (program is current).

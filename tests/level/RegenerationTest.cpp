@@ -117,7 +117,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
         regenerationTimes.push_back(MillisecondsSince(start));
         start = std::chrono::steady_clock::now();
         glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
-        for (const auto& room : TheScene().rooms) {
+        for (auto& room : TheScene().rooms) {
             room.ShadowPass(depthProgram, glm::vec3(0.0f));
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -50,7 +50,7 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
 {
     BuildLevel(1234);
     const auto floor = GenerateFloor(1234);
-    const auto& rooms = TheScene().rooms;
+    auto& rooms = TheScene().rooms;
     ASSERT_EQ(rooms.size(), floor.size());
     ASSERT_GT(rooms.size(), 10u);
 
@@ -103,8 +103,12 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
         EXPECT_EQ(lights, expectedLights);
         EXPECT_LE(lights.size(), 8u) << "the lighting programs hold 8 lights";
 
-        // A layered depth cube map of 1024 squared faces, complete as a framebuffer.
+        // A layered depth cube map of 1024 squared faces, complete as a framebuffer
+        // from the room's first shadow pass on.
         const auto& map = room.shadowMap;
+        glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
+        rooms[r].ShadowPass(renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).ID, glm::vec3(0.0f));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ASSERT_TRUE(glIsFramebuffer(map.shadowFramebuffer));
         ASSERT_TRUE(glIsTexture(map.shadowDepthMap));
         glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);

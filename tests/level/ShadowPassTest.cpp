@@ -148,6 +148,13 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
     // Every lit room, not only those in view that changed.
     renderer->renderEveryShadowMap = true;
     auto& rooms = TheScene().rooms;
+    // Maps get their storage at their first pass; give every one its storage
+    // first, so the frames below can be watched texel by texel.
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    for (auto& room : rooms) {
+        room.ShadowPass(renderer->shaders.at(ShaderProgram::ShadowsDepth).ID, glm::vec3(0.0f));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // A room without a light has no shadow origin: its map is left alone.
     Level::SceneRoom& unlit = rooms.back();
     unlit.lights.clear();
