@@ -1,0 +1,142 @@
+// A long session of the real game in one process: a scripted player plays whole
+// games one after another, F5 between them and many more F5 presses on top, on a
+// small window with the default shadows. Prints resident memory and the live GL
+// objects after the first game and at the end, both taken right after an F5
+// (before the new level's first frame, as shadow maps and their framebuffers take
+// their storage only when their rooms are first seen), and checks the settings
+// file the session saves. Run under a display (xvfb-run -a).
+// Usage: long_session [frames] [presses]   (10000 and 100 by default)
+#include "app/BotPlayer.h"
+#include "app/BotRoute.h"
+
+#include "app/InputBindings.h"
+#include "collision/GameStats.h"
+#include "config/Settings.h"
+#include "render/OpenGLRenderer.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace oru::quor;
+using Renderer::OpenGL::OpenGLRenderer;
+
+// The logger opens first, so it outlives the renderer (as in the game).
+OpenGLRenderer renderer;
+
+struct Figures {
+    double residentMegabytes = 0.0;
+    int vertexArrays = 0;
+    int buffers = 0;
+    int framebuffers = 0;
+    int textures = 0;
+};
+
+Figures Measure()
+{
+    // The driver gives back a deleted texture's storage once the work that used it is done.
+    glFinish();
+    Figures figures;
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    figures.residentMegabytes = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+    // Names are small integers handed out by the driver; all of ours lie below this.
+    for (GLuint name = 1; name <= 65536; ++name) {
+        figures.vertexArrays += glIsVertexArray(name) ? 1 : 0;
+        figures.buffers += glIsBuffer(name) ? 1 : 0;
+        figures.framebuffers += glIsFramebuffer(name) ? 1 : 0;
+        figures.textures += glIsTexture(name) ? 1 : 0;
+    }
+    return figures;
+}
+
+void Print(const char* when, const Figures& f, int frames, int presses)
+{
+    std::printf("%-18s frames %6d  F5 %4d  resident %7.1f MB  vertex arrays %4d  buffers %4d  framebuffers %3d  "
+                "textures %3d\n",
+                when, frames, presses, f.residentMegabytes, f.vertexArrays, f.buffers, f.framebuffers, f.textures);
+}
+
+void PressF5(int& presses)
+{
+    App::KeyCallback(renderer.window, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    ++presses;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int frameGoal = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int pressGoal = argc > 2 ? std::atoi(argv[2]) : 100;
+
+    Settings& settings = Settings::Instance();
+    settings.LoadFile("long-session.cfg");
+    settings.fileName = "long-session.cfg";
+    settings.intSettings[IntSetting::ScreenWidth] = 320;
+    settings.intSettings[IntSetting::ScreenHeight] = 180;
+    settings.intSettings[IntSetting::RngMode] = 0;
+    glfwInit();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    renderer.Initialize();
+    App::inputCamera = renderer.camera;
+    App::inputCollisionManager = renderer.collisionManager;
+    App::InstallInputCallbacks(renderer.window);
+
+    int frames = 0;
+    int presses = 0;
+    int games = 0;
+    int finished = 0;
+    Figures first;
+    // Extra presses between games, so the presses reach their goal with the frames.
+    const int pressesPerGame = 4;
+    while (frames < frameGoal || presses < pressGoal) {
+        Testing::BotPlayer bot(renderer, 0.15f);
+        const bool played = bot.Play(Testing::PlanRoute(bot.Rooms()));
+        frames += bot.frames;
+        ++games;
+        finished += played && Collision::GameStats::GetInstance().finished ? 1 : 0;
+        if (!played) {
+            std::printf("game %d: %s\n", games, bot.failure.c_str());
+        }
+        for (int i = 0; i < pressesPerGame && presses < pressGoal; ++i) {
+            PressF5(presses);
+            bot.Frame();
+            ++frames;
+        }
+        PressF5(presses);
+        if (games == 1) {
+            first = Measure();
+            Print("after first game", first, frames, presses);
+        }
+    }
+    const Figures last = Measure();
+    Print("at the end", last, frames, presses);
+    std::printf("%d games, %d finished in the goal room\n", games, finished);
+
+    App::KeyCallback(renderer.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    renderer.Render();
+    const bool saved = settings.Save();
+    std::ifstream file("long-session.cfg");
+    std::stringstream content;
+    content << file.rdbuf();
+    const bool intact = saved && content.str() == settings.Serialize();
+    std::printf("settings file %s\n", intact ? "intact: the ten lines the session holds" : "DAMAGED");
+
+    const bool flat = last.vertexArrays == first.vertexArrays && last.buffers == first.buffers &&
+                      last.framebuffers == first.framebuffers && last.textures == first.textures;
+    std::printf("GL objects %s, resident memory %+.1f MB since the first game\n", flat ? "flat" : "GROWING",
+                last.residentMegabytes - first.residentMegabytes);
+    return flat && intact ? 0 : 1;
+}
