@@ -12,6 +12,9 @@
 
 #include "oru/pcg/FloorGenerator.h"
 
+#include <GL/glew.h>
+#include <malloc.h>
+
 #include <utility>
 
 namespace oru::quor::Renderer::OpenGL {
@@ -73,6 +76,11 @@ void OpenGLRenderer::RecreateGeometry()
     InitCollision();
     CreateDebugGeometry();
     InitCamera();
+    // The old level's shadow maps were blocks of 24 MB each. Once blocks that size
+    // have been freed, the C library serves the next ones from its heap and keeps
+    // them when freed, so without this the process grows with every F5.
+    glFinish();
+    malloc_trim(0);
 }
 
 void OpenGLRenderer::CreateDebugGeometry()
