@@ -13,11 +13,10 @@
 #include "collision/GameStats.h"
 #include "config/Settings.h"
 #include "render/OpenGLRenderer.h"
+#include "support/ProcessFigures.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,37 +34,22 @@ OpenGLRenderer renderer;
 
 struct Figures {
     double residentMegabytes = 0.0;
-    int vertexArrays = 0;
-    int buffers = 0;
-    int framebuffers = 0;
-    int textures = 0;
+    Testing::LiveObjects live;
 };
 
 Figures Measure()
 {
     // The driver gives back a deleted texture's storage once the work that used it is done.
     glFinish();
-    Figures figures;
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    figures.residentMegabytes = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-    // Names are small integers handed out by the driver; all of ours lie below this.
-    for (GLuint name = 1; name <= 65536; ++name) {
-        figures.vertexArrays += glIsVertexArray(name) ? 1 : 0;
-        figures.buffers += glIsBuffer(name) ? 1 : 0;
-        figures.framebuffers += glIsFramebuffer(name) ? 1 : 0;
-        figures.textures += glIsTexture(name) ? 1 : 0;
-    }
-    return figures;
+    return {Testing::ResidentMegabytes(), Testing::CountLiveObjects()};
 }
 
 void Print(const char* when, const Figures& f, int frames, int presses)
 {
-    std::printf("%-18s frames %6d  F5 %4d  resident %7.1f MB  vertex arrays %4d  buffers %4d  framebuffers %3d  "
-                "textures %3d\n",
-                when, frames, presses, f.residentMegabytes, f.vertexArrays, f.buffers, f.framebuffers, f.textures);
+    std::ostringstream live;
+    live << f.live;
+    std::printf("%-18s frames %6d  F5 %4d  resident %7.1f MB  %s\n", when, frames, presses, f.residentMegabytes,
+                live.str().c_str());
 }
 
 void PressF5(int& presses)
@@ -134,8 +118,7 @@ int main(int argc, char** argv)
     const bool intact = saved && content.str() == settings.Serialize();
     std::printf("settings file %s\n", intact ? "intact: the ten lines the session holds" : "DAMAGED");
 
-    const bool flat = last.vertexArrays == first.vertexArrays && last.buffers == first.buffers &&
-                      last.framebuffers == first.framebuffers && last.textures == first.textures;
+    const bool flat = last.live == first.live;
     std::printf("GL objects %s, resident memory %+.1f MB since the first game\n", flat ? "flat" : "GROWING",
                 last.residentMegabytes - first.residentMegabytes);
     return flat && intact ? 0 : 1;

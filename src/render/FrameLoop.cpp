@@ -210,15 +210,7 @@ void OpenGLRenderer::FindRoomsInView(const Frame& frame)
     }
     // Nearest first: the room around the eye fills most of the picture, and
     // drawn first its depths spare the shading of everything behind its walls.
-    const auto distance = [&](std::size_t i) {
-        const auto& room = rooms[i].room;
-        const glm::vec3 centre(room.centre[0], room.centre[1], room.centre[2]);
-        const glm::vec3 half(room.width / 2.0f, room.height / 2.0f, room.depth / 2.0f);
-        const glm::vec3 outside = glm::max(glm::abs(camera->position - centre) - half, glm::vec3(0.0f));
-        return glm::dot(outside, outside);
-    };
-    std::sort(roomDrawOrder.begin(), roomDrawOrder.end(),
-              [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+    roomPortals.SortNearestFirst(camera->position, roomDrawOrder);
 }
 
 void OpenGLRenderer::ComputeCameraMatrices(Frame& frame)

@@ -2,6 +2,8 @@
 
 #include "render/ShadowMapContent.h"
 
+#include <algorithm>
+
 namespace oru::quor::Renderer::OpenGL {
 
 namespace {
@@ -112,6 +114,18 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frust
             }
         }
     }
+}
+
+void RoomPortals::SortNearestFirst(const glm::vec3& eye, std::vector<std::size_t>& order) const
+{
+    if (order.size() != rooms.size()) {
+        return;
+    }
+    const auto distance = [&](std::size_t i) {
+        const glm::vec3 outside = glm::max(glm::max(rooms[i].low - eye, eye - rooms[i].high), glm::vec3(0.0f));
+        return glm::dot(outside, outside);
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
 }
 
 } // namespace oru::quor::Renderer::OpenGL

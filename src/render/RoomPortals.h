@@ -29,6 +29,11 @@ class RoomPortals {
     // than the one built, finds every room in view.
     void FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frustum, std::vector<std::uint8_t>& inView);
 
+    // Orders the scene indices in order by the distance from the eye to each
+    // room's box, nearest first (the rooms around the eye at distance 0). Leaves
+    // an order of another size than the scene built as it is.
+    void SortNearestFirst(const glm::vec3& eye, std::vector<std::size_t>& order) const;
+
   private:
     struct Box {
         glm::vec3 low{0.0f};

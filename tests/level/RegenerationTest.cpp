@@ -1,6 +1,8 @@
 // F5 over and over: a replaced level gives back everything it held on the GPU.
 #include "LevelRendererFixture.h"
 
+#include "support/ProcessFigures.h"
+
 #include "render/ShadowTransforms.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +21,8 @@ namespace {
 
 using namespace oru::quor;
 using oru::quor::Testing::LevelRendererTest;
+using namespace oru::quor::Testing;
 using Renderer::OpenGL::ShaderProgram;
-
-struct LiveObjects {
-    int vertexArrays = 0;
-    int buffers = 0;
-    int framebuffers = 0;
-    int textures = 0;
-    bool operator==(const LiveObjects&) const = default;
-};
-
-// Names are small integers handed out by the driver; everything the program made
-// lies well below this.
-constexpr GLuint highestName = 65536;
-
-LiveObjects CountLiveObjects()
-{
-    LiveObjects live;
-    for (GLuint name = 1; name <= highestName; ++name) {
-        live.vertexArrays += glIsVertexArray(name) ? 1 : 0;
-        live.buffers += glIsBuffer(name) ? 1 : 0;
-        live.framebuffers += glIsFramebuffer(name) ? 1 : 0;
-        live.textures += glIsTexture(name) ? 1 : 0;
-    }
-    return live;
-}
 
 GLuint HighestLevelName()
 {
@@ -66,20 +45,6 @@ double Median(std::vector<double> values)
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-std::ostream& operator<<(std::ostream& out, const LiveObjects& live)
-{
-    return out << live.vertexArrays << " vertex arrays, " << live.buffers << " buffers, " << live.framebuffers
-               << " framebuffers, " << live.textures << " textures";
 }
 
 // F5 presses. AddressSanitizer maps fresh pages for every large block, and the
@@ -147,7 +112,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
     }
     std::cout << "median regeneration " << Median(regenerationTimes) << " ms, median shadow pass of every room "
               << Median(shadowPassTimes) << " ms\n";
-    ASSERT_LT(highest, highestName) << "the count must cover every name the levels used";
+    ASSERT_LT(highest, highestCountedName) << "the count must cover every name the levels used";
     std::cout << "highest name used: " << highest << "; highest resident in the first " << warmUpPresses
               << " presses: " << warmResident << " MB, in the rest: " << highestResident << " MB\n";
     // The resident size wanders with what the allocator keeps, by up to a level's

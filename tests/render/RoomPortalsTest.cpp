@@ -93,6 +93,23 @@ TEST(RoomPortals, RoomsInViewFollowTheDoorOpeningsTheViewTakesIn)
     }
 }
 
+TEST(RoomPortals, DrawOrderGoesByDistanceToEachRoomsBox)
+{
+    RoomPortals portals;
+    portals.Build(SmallFloor());
+    // From inside A: G's near wall is 7 away, C's end 8 away (and 1.5 aside), B 18.
+    std::vector<std::size_t> order{0, 1, 2, 3};
+    portals.SortNearestFirst({2, 0, 3}, order);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 3, 1, 2}));
+    portals.SortNearestFirst({30, 0, 0}, order);
+    EXPECT_EQ(order.front(), 2u);
+    EXPECT_EQ(order[1], 1u);
+
+    std::vector<std::size_t> otherScene{2, 1, 0};
+    portals.SortNearestFirst({2, 0, 3}, otherScene);
+    EXPECT_EQ(otherScene, (std::vector<std::size_t>{2, 1, 0})) << "left as it is";
+}
+
 TEST(RoomPortals, SceneOfAnotherSizeOrNoneBuiltFindsEveryRoom)
 {
     const View ahead{"", {0, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, ""};
