@@ -153,6 +153,7 @@ class FrameBench {
         std::vector<double> sky;
         std::vector<double> present;
         std::size_t maps = 0;
+        std::size_t faces = 0;
         for (int i = -warmUpFrames; i < count; ++i) {
             const double fraction = i < 0 ? 0.0 : static_cast<double>(i) / std::max(1, count - 1);
             PlaceCamera(*renderer.camera, route, fraction);
@@ -170,14 +171,15 @@ class FrameBench {
             sky.push_back(renderer.passTimes.skybox);
             present.push_back(renderer.passTimes.present);
             maps += renderer.passTimes.shadowMapsRendered;
+            faces += renderer.passTimes.shadowFacesRendered;
         }
         const Figures figures{Percentile(total, 0.5), Percentile(total, 0.95)};
         std::printf("%-28s rooms %3zu  median %7.1f ms  p95 %7.1f ms  %6.1f FPS | shadow %6.1f scene %6.1f skybox "
-                    "%5.1f present %5.1f ms (medians) | shadow maps/frame %.2f\n",
+                    "%5.1f present %5.1f ms (medians) | shadow maps/frame %.2f, faces %.2f\n",
                     variant.name.c_str(), Level::Scene::Instance().rooms.size(), 1e3 * figures.median,
                     1e3 * figures.p95, 1.0 / figures.median, 1e3 * Percentile(shadow, 0.5),
                     1e3 * Percentile(scene, 0.5), 1e3 * Percentile(sky, 0.5), 1e3 * Percentile(present, 0.5),
-                    static_cast<double>(maps) / count);
+                    static_cast<double>(maps) / count, static_cast<double>(faces) / count);
         std::fflush(stdout);
         return figures;
     }

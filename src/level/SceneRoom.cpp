@@ -27,14 +27,14 @@ SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom))
     shadowMap = Renderer::OpenGL::ShadowMap::CreateShadowMap();
 }
 
-void SceneRoom::ShadowPass(std::uint32_t program, const glm::vec3& offset)
+void SceneRoom::ShadowPass(std::uint32_t program, const glm::vec3& offset, std::uint32_t faces)
 {
     if (lights.empty()) {
         return;
     }
     const Settings& settings = Settings::Instance();
     shadowMap.BeginPass(program, lights.front().position + offset, settings.floatSettings.at(FloatSetting::NearPlane),
-                        settings.floatSettings.at(FloatSetting::FarPlane));
+                        settings.floatSettings.at(FloatSetting::FarPlane), faces);
     for (const Resources::Mesh& mesh : meshes) {
         DrawDepthOnly(mesh);
     }

@@ -34,11 +34,13 @@ class SceneRoom {
     SceneRoom& operator=(SceneRoom&&) noexcept = default;
     ~SceneRoom() = default;
 
-    // Renders the room's meshes and its targets' models into its depth cube map,
-    // seen from its first light displaced by offset; a room without a light has
+    // Renders the room's meshes and its targets' models into the faces (a mask,
+    // bit i for face i) of its depth cube map, seen from its first light
+    // displaced by offset; a room without a light has
     // no shadow origin and keeps its map as it is. program is the depth program.
     // Leaves the shadow framebuffer bound.
-    void ShadowPass(std::uint32_t program, const glm::vec3& offset);
+    void ShadowPass(std::uint32_t program, const glm::vec3& offset,
+                    std::uint32_t faces = Renderer::OpenGL::allShadowFaces);
 
     oru::pcg::Room room;
     std::vector<Renderer::OpenGL::PointLight> lights;

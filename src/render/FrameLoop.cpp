@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <numeric>
 #include <cmath>
@@ -162,6 +163,7 @@ void OpenGLRenderer::MoveTargets(const Frame& frame)
 void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
 {
     passTimes.shadowMapsRendered = 0;
+    passTimes.shadowFacesRendered = 0;
     const Settings& settings = Settings::Instance();
     if (settings.shadowMode == 0) {
         return;
@@ -179,14 +181,19 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
         }
         // A room's map is only read while drawing that room: an unseen room's map
         // can wait until the room comes into view.
+        // Of a seen map only the faces that show a change are rendered again.
         const glm::vec3 lightPos = room.lights.front().position + offset;
-        if (!renderEveryShadowMap &&
-            (roomsInView[i] == 0 || room.shadowMap.content.Matches(room, lightPos, nearPlane, farPlane))) {
+        std::uint32_t faces = allShadowFaces;
+        if (!renderEveryShadowMap) {
+            faces = roomsInView[i] != 0 ? room.shadowMap.content.ChangedFaces(room, lightPos, nearPlane, farPlane) : 0;
+        }
+        if (faces == 0) {
             continue;
         }
-        room.ShadowPass(program, offset);
+        room.ShadowPass(program, offset, faces);
         room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane);
         ++passTimes.shadowMapsRendered;
+        passTimes.shadowFacesRendered += static_cast<std::size_t>(std::popcount(faces));
     }
 }
 

@@ -128,6 +128,7 @@ class OpenGLRenderer {
         double skybox = 0.0;
         double present = 0.0;
         std::size_t shadowMapsRendered = 0;
+        std::size_t shadowFacesRendered = 0;
     };
     bool fencePasses = false;
     PassTimes passTimes;

@@ -14,6 +14,7 @@ ShadowMap ShadowMap::CreateShadowMap()
 {
     ShadowMap map;
     glGenFramebuffers(1, &map.shadowFramebuffer);
+    glGenFramebuffers(1, &map.faceFramebuffer);
     glGenTextures(1, &map.shadowDepthMap);
     glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -35,6 +36,9 @@ void ShadowMap::AllocateStorage()
     glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowDepthMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, faceFramebuffer);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
     hasStorage = true;
 }
 
@@ -45,8 +49,8 @@ ShadowMap::~ShadowMap()
 
 ShadowMap::ShadowMap(ShadowMap&& other) noexcept
     : shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
-      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), content(std::move(other.content)),
-      hasStorage(std::exchange(other.hasStorage, false))
+      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), faceFramebuffer(std::exchange(other.faceFramebuffer, 0)),
+      content(std::move(other.content)), hasStorage(std::exchange(other.hasStorage, false))
 {
     other.content.Forget();
 }
@@ -57,6 +61,7 @@ ShadowMap& ShadowMap::operator=(ShadowMap&& other) noexcept
         Release();
         shadowFramebuffer = std::exchange(other.shadowFramebuffer, 0);
         shadowDepthMap = std::exchange(other.shadowDepthMap, 0);
+        faceFramebuffer = std::exchange(other.faceFramebuffer, 0);
         content = std::move(other.content);
         other.content.Forget();
         hasStorage = std::exchange(other.hasStorage, false);
@@ -69,29 +74,46 @@ void ShadowMap::Release() noexcept
     if (shadowFramebuffer != 0) {
         glDeleteFramebuffers(1, &shadowFramebuffer);
     }
+    if (faceFramebuffer != 0) {
+        glDeleteFramebuffers(1, &faceFramebuffer);
+    }
     if (shadowDepthMap != 0) {
         glDeleteTextures(1, &shadowDepthMap);
     }
-    shadowFramebuffer = shadowDepthMap = 0;
+    shadowFramebuffer = shadowDepthMap = faceFramebuffer = 0;
     hasStorage = false;
 }
 
-void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane)
+void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                          std::uint32_t faces)
 {
     if (!hasStorage) {
         AllocateStorage();
     }
+    if (faces != allShadowFaces) {
+        glBindFramebuffer(GL_FRAMEBUFFER, faceFramebuffer);
+        for (GLenum face = 0; face < 6; ++face) {
+            if ((faces & (1u << face)) != 0) {
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face,
+                                       shadowDepthMap, 0);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (faces == allShadowFaces) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
-    const auto faces = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
+    const auto matrices = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
     glUseProgram(program);
     for (std::int32_t i = 0; i < 6; ++i) {
         glUniformMatrix4fv(glGetUniformLocation(program, ShadowMatrixUniformName(i).c_str()), 1, GL_FALSE,
-                           glm::value_ptr(faces[static_cast<std::size_t>(i)]));
+                           glm::value_ptr(matrices[static_cast<std::size_t>(i)]));
     }
     glUniform1f(glGetUniformLocation(program, "far_plane"), farPlane);
     glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(lightPos));
+    glUniform1i(glGetUniformLocation(program, "skipFaces"), static_cast<GLint>(~faces & allShadowFaces));
     SetShadowModelMatrix(program, glm::mat4(1.0f));
 }
 

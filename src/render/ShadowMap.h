@@ -33,15 +33,19 @@ class ShadowMap {
     // page, while only the rooms that come into view ever need theirs.
     static ShadowMap CreateShadowMap();
 
-    // Binds the framebuffer (giving the faces storage on the first pass) and
-    // clears its depth, then makes program (the
+    // Clears the depth of the faces in the faces mask (bit i: face i; storage is
+    // given on the first pass), binds the framebuffer, then makes program (the
     // depth program) current with the six face matrices around lightPos,
-    // "far_plane", "lightPos" and an identity "model". The framebuffer stays
-    // bound; the caller binds the next one.
-    void BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane);
+    // "far_plane", "lightPos", an identity "model" and "skipFaces" for the faces
+    // that keep their depths. The framebuffer stays bound; the caller binds the
+    // next one.
+    void BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                   std::uint32_t faces = allShadowFaces);
 
     std::uint32_t shadowFramebuffer = 0;
     std::uint32_t shadowDepthMap = 0;
+    // One face at a time, to clear some faces and not the others.
+    std::uint32_t faceFramebuffer = 0;
     // What the map now holds, so an unchanged room is not rendered again.
     ShadowMapContent content;
 

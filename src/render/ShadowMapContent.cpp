@@ -1,9 +1,13 @@
 #include "render/ShadowMapContent.h"
 
 #include "level/SceneRoom.h"
+#include "render/ShadowTransforms.h"
 #include "resources/ModelRegistry.h"
 
 #include <glm/gtc/matrix_access.hpp>
+
+#include <cmath>
+#include <limits>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -22,24 +26,40 @@ const Resources::Model* TargetModel(const Collision::SceneTarget& target)
 
 } // namespace
 
-bool ShadowMapContent::Matches(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
-                               float farValue) const
+std::uint32_t ShadowMapContent::ChangedFaces(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
+                                             float farValue) const
 {
     if (!valid || light != lightPos || nearValue != nearPlane || farValue != farPlane ||
         room.meshes.size() != meshCount || room.sceneTargets.size() != targets.size()) {
-        return false;
+        return allShadowFaces;
     }
+    std::uint32_t changed = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Collision::SceneTarget& target = room.sceneTargets[i];
         if (target.modelHandle != targets[i].modelHandle) {
-            return false;
+            return allShadowFaces;
         }
         const Resources::Model* model = TargetModel(target);
-        if (model != nullptr && Level::TargetModelMatrix(target, model->scale) != targets[i].model) {
-            return false;
+        if (model == nullptr) {
+            continue;
+        }
+        const glm::mat4 now = Level::TargetModelMatrix(target, model->scale);
+        if (now == targets[i].model) {
+            continue;
+        }
+        const float inf = std::numeric_limits<float>::infinity();
+        glm::vec3 low(inf);
+        glm::vec3 high(-inf);
+        GrowByModelBounds(targets[i].model, *model, low, high);
+        GrowByModelBounds(now, *model, low, high);
+        const auto faces = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
+        for (std::uint32_t face = 0; face < faces.size(); ++face) {
+            if (ViewFrustum(faces[face]).Intersects(low, high)) {
+                changed |= 1u << face;
+            }
         }
     }
-    return true;
+    return changed;
 }
 
 void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& light, float nearValue, float farValue)
@@ -105,18 +125,24 @@ void RoomDrawBounds(const Level::SceneRoom& room, glm::vec3& low, glm::vec3& hig
     high = centre + half;
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         const Resources::Model* model = TargetModel(target);
-        if (model == nullptr) {
-            continue;
+        if (model != nullptr) {
+            GrowByModelBounds(Level::TargetModelMatrix(target, model->scale), *model, low, high);
         }
-        const glm::mat4 matrix = Level::TargetModelMatrix(target, model->scale);
-        const glm::vec3 halfSize = model->bounds.size / 2.0f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
-                                 (corner & 4) != 0 ? 1.0f : -1.0f);
-            const glm::vec3 point = glm::vec3(matrix * glm::vec4(model->bounds.position + sign * halfSize, 1.0f));
-            low = glm::min(low, point);
-            high = glm::max(high, point);
-        }
+    }
+}
+
+void GrowByModelBounds(const glm::mat4& matrix, const Resources::Model& model, glm::vec3& low, glm::vec3& high)
+{
+    // The bounds' centre is raised by the height offset; the vertices are not, so
+    // the box reaches that far both ways.
+    const glm::vec3 halfSize = model.bounds.size / 2.0f + glm::vec3(0.0f, std::abs(model.heightOffset), 0.0f);
+    const glm::vec3 boundsCentre = model.bounds.position;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                             (corner & 4) != 0 ? 1.0f : -1.0f);
+        const glm::vec3 point = glm::vec3(matrix * glm::vec4(boundsCentre + sign * halfSize, 1.0f));
+        low = glm::min(low, point);
+        high = glm::max(high, point);
     }
 }
 

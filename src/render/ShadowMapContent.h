@@ -10,15 +10,26 @@ namespace oru::quor::Level {
 class SceneRoom;
 }
 
+namespace oru::quor::Resources {
+class Model;
+}
+
 namespace oru::quor::Renderer::OpenGL {
 
+// The six faces of a depth cube map, one bit each in face order.
+inline constexpr std::uint32_t allShadowFaces = 0x3f;
+
 // What a room's depth cube map was last rendered from: the light position, the
-// depth range, the room's meshes and where each target's model stood. A map whose
-// record still matches the room would be rendered into exactly the same depths,
-// so the pass can be left out. A fresh record matches nothing.
+// depth range, the room's meshes and where each target's model stood. A face
+// whose part of the record still matches the room would be rendered into exactly
+// the same depths, so the pass can leave it out. A fresh record matches nothing.
 class ShadowMapContent {
   public:
-    bool Matches(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane) const;
+    // The faces to render again: none while everything matches; all when the
+    // light, the depth range, the meshes or the targets' models changed; else
+    // the faces that see a moved target where it stood or where it stands now.
+    std::uint32_t ChangedFaces(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane,
+                               float farPlane) const;
     // Remembers the state a pass has just rendered. Reuses its storage, so a
     // steady level records without allocating.
     void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane);
@@ -57,5 +68,8 @@ class ViewFrustum {
 // Everything drawn with the room's shadow map: its walls and its targets' models
 // where they are now, with a margin for wall thickness.
 void RoomDrawBounds(const Level::SceneRoom& room, glm::vec3& low, glm::vec3& high);
+
+// Widens [low, high] to take in the model's vertices placed by matrix.
+void GrowByModelBounds(const glm::mat4& matrix, const Resources::Model& model, glm::vec3& low, glm::vec3& high);
 
 } // namespace oru::quor::Renderer::OpenGL

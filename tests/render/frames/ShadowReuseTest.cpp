@@ -153,10 +153,20 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
     renderer->RenderFrame();
     EXPECT_EQ(renderer->passTimes.shadowMapsRendered, 0u);
 
+    // Later the targets have swung: of the maps in view that hold one, only the
+    // faces that see it, where it was or where it is, are rendered again.
+    clock = 1.05;
+    renderer->RenderFrame();
+    EXPECT_GT(renderer->passTimes.shadowFacesRendered, 0u);
+    EXPECT_LT(renderer->passTimes.shadowFacesRendered, 6 * renderer->passTimes.shadowMapsRendered);
+    clock = 1.0;
+    renderer->RenderFrame();
+
     // A new depth range changes every map in view.
     Settings::Instance().floatSettings[FloatSetting::FarPlane] = 200.0f;
     renderer->RenderFrame();
     EXPECT_EQ(renderer->passTimes.shadowMapsRendered, first);
+    EXPECT_EQ(renderer->passTimes.shadowFacesRendered, 6 * first);
 
     renderer->renderEveryShadowMap = true;
     renderer->RenderFrame();

@@ -5,6 +5,8 @@ layout(triangles) in;
 layout(triangle_strip, max_vertices = 18) out;
 
 uniform mat4 shadowMatrices[6];
+// Bit i set: face i keeps what it holds (nothing in it changed). 0 draws every face.
+uniform int skipFaces;
 
 out vec4 FragPos; // world space, for the distance the fragment stage writes
 
@@ -21,7 +23,7 @@ void main()
         vec4 clip0 = shadowMatrices[face] * gl_in[0].gl_Position;
         vec4 clip1 = shadowMatrices[face] * gl_in[1].gl_Position;
         vec4 clip2 = shadowMatrices[face] * gl_in[2].gl_Position;
-        if (OutsideFace(clip0, clip1, clip2)) {
+        if ((skipFaces & (1 << face)) != 0 || OutsideFace(clip0, clip1, clip2)) {
             continue;
         }
         gl_Layer = face;
