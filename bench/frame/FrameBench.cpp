@@ -1,7 +1,8 @@
 // Frame times of the real renderer and level along a fixed route through the
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
-// Usage: frame_bench [frames per variant]
+// Usage: frame_bench [frames per variant] [quick]
+// "quick" runs the defaults and shadows off only, to try out a change.
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
@@ -195,6 +196,7 @@ class FrameBench {
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;
+    const bool quick = argc > 2 && std::string(argv[2]) == "quick";
     if (glfwInit() != GLFW_TRUE) {
         std::puts("frame_bench: no display (run it under xvfb-run -a)");
         return 1;
@@ -204,6 +206,10 @@ int main(int argc, char** argv)
     std::printf("%d frames per variant along the room centres, 1280x720, seed %u\n", frames, seed);
     const Figures defaults = bench.Run({"defaults (shadow mode 2)", 2, false, 10});
     const Figures noShadows = bench.Run({"shadows off (mode 0)", 0, false, 10});
+    if (quick) {
+        std::printf("(a) defaults / shadows off: %.2f\n", defaults.median / noShadows.median);
+        return 0;
+    }
     const Figures literal = bench.Run({"every map every frame", 2, true, 10});
     const Figures large = bench.Run({"defaults, 40 rooms", 2, false, 40});
     const Figures largeLiteral = bench.Run({"every map every frame, 40", 2, true, 40, 10});

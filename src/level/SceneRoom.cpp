@@ -5,11 +5,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <limits>
 #include <utility>
 
 namespace oru::quor::Level {
 
 using Renderer::OpenGL::DrawDepthOnly;
+using Renderer::OpenGL::SetShadowModelMatrix;
 
 SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom))
 {
@@ -27,26 +29,43 @@ SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom))
     shadowMap = Renderer::OpenGL::ShadowMap::CreateShadowMap();
 }
 
-void SceneRoom::ShadowPass(std::uint32_t program, const glm::vec3& offset, std::uint32_t faces)
+void SceneRoom::ShadowPass(std::uint32_t program, const glm::vec3& offset,
+                           const Renderer::OpenGL::ShadowMapUpdate& update, std::uint32_t faceProgram)
 {
-    if (lights.empty()) {
+    if (lights.empty() || update.Nothing()) {
         return;
     }
     const Settings& settings = Settings::Instance();
-    shadowMap.BeginPass(program, lights.front().position + offset, settings.floatSettings.at(FloatSetting::NearPlane),
-                        settings.floatSettings.at(FloatSetting::FarPlane), faces);
+    shadowMap.Render(program, lights.front().position + offset, settings.floatSettings.at(FloatSetting::NearPlane),
+                     settings.floatSettings.at(FloatSetting::FarPlane), update, faceProgram,
+                     [this](std::uint32_t current, const Renderer::OpenGL::ShadowPassArea& area) {
+                         DrawIntoShadowPass(current, area);
+                     });
+}
+
+void SceneRoom::DrawIntoShadowPass(std::uint32_t program, const Renderer::OpenGL::ShadowPassArea& area) const
+{
+    // The walls are a handful of triangles: clipping them costs less than
+    // testing them.
     for (const Resources::Mesh& mesh : meshes) {
         DrawDepthOnly(mesh);
     }
-
-    // Targets join the map once their models are loaded (a valid handle).
+    // Targets join the map once their models are loaded (a valid handle). A
+    // model is thousands of triangles, left out where it cannot reach the area.
     auto& registry = Resources::ModelRegistry::Instance();
     for (const Collision::SceneTarget& target : sceneTargets) {
         if (target.modelHandle < 0) {
             continue;
         }
         const Resources::Model& model = registry.Get(static_cast<std::uint32_t>(target.modelHandle));
-        Renderer::OpenGL::SetShadowModelMatrix(program, TargetModelMatrix(target, model.scale));
+        const glm::mat4 modelMatrix = TargetModelMatrix(target, model.scale);
+        glm::vec3 low(std::numeric_limits<float>::infinity());
+        glm::vec3 high(-std::numeric_limits<float>::infinity());
+        Renderer::OpenGL::GrowByModelBounds(modelMatrix, model, low, high);
+        if (!area.Reaches(low, high)) {
+            continue;
+        }
+        SetShadowModelMatrix(program, modelMatrix);
         for (const Resources::Mesh& mesh : model.meshes) {
             DrawDepthOnly(mesh);
         }

@@ -34,13 +34,15 @@ class SceneRoom {
     SceneRoom& operator=(SceneRoom&&) noexcept = default;
     ~SceneRoom() = default;
 
-    // Renders the room's meshes and its targets' models into the faces (a mask,
-    // bit i for face i) of its depth cube map, seen from its first light
-    // displaced by offset; a room without a light has
-    // no shadow origin and keeps its map as it is. program is the depth program.
-    // Leaves the shadow framebuffer bound.
+    // Renders the room's meshes and its targets' models into the part of its
+    // depth cube map that update names (all of it by default), seen from its
+    // first light displaced by offset; a room without a light has no shadow
+    // origin and keeps its map as it is. program is the (six-face) depth
+    // program, faceProgram the one-face program for regions of single faces
+    // (0: program draws those too). Leaves a framebuffer of the map bound.
     void ShadowPass(std::uint32_t program, const glm::vec3& offset,
-                    std::uint32_t faces = Renderer::OpenGL::allShadowFaces);
+                    const Renderer::OpenGL::ShadowMapUpdate& update = Renderer::OpenGL::ShadowMapUpdate::Everything(),
+                    std::uint32_t faceProgram = 0);
 
     oru::pcg::Room room;
     std::vector<Renderer::OpenGL::PointLight> lights;
@@ -49,6 +51,9 @@ class SceneRoom {
     Resources::MaterialParameters material;
     std::vector<std::unique_ptr<Collision::CollisionBox>> collisionBoxes;
     std::vector<Collision::SceneTarget> sceneTargets;
+
+  private:
+    void DrawIntoShadowPass(std::uint32_t program, const Renderer::OpenGL::ShadowPassArea& area) const;
 };
 
 // The material of a room's meshes. Colour-coded rooms take the first face's

@@ -170,6 +170,7 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
     }
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     const std::uint32_t program = Program(ShaderProgram::ShadowsDepth).ID;
+    const std::uint32_t faceProgram = Program(ShaderProgram::ShadowsDepthFace).ID;
     const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
     const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
@@ -181,19 +182,21 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
         }
         // A room's map is only read while drawing that room: an unseen room's map
         // can wait until the room comes into view.
-        // Of a seen map only the faces that show a change are rendered again.
+        // Of a seen map only the regions of the faces that show a change are
+        // rendered again.
         const glm::vec3 lightPos = room.lights.front().position + offset;
-        std::uint32_t faces = allShadowFaces;
+        ShadowMapUpdate update = ShadowMapUpdate::Everything();
         if (!renderEveryShadowMap) {
-            faces = roomsInView[i] != 0 ? room.shadowMap.content.ChangedFaces(room, lightPos, nearPlane, farPlane) : 0;
+            update = roomsInView[i] != 0 ? room.shadowMap.content.Changes(room, lightPos, nearPlane, farPlane)
+                                         : ShadowMapUpdate{};
         }
-        if (faces == 0) {
+        if (update.Nothing()) {
             continue;
         }
-        room.ShadowPass(program, offset, faces);
+        room.ShadowPass(program, offset, update, faceProgram);
         room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane);
         ++passTimes.shadowMapsRendered;
-        passTimes.shadowFacesRendered += static_cast<std::size_t>(std::popcount(faces));
+        passTimes.shadowFacesRendered += static_cast<std::size_t>(std::popcount(update.faces));
     }
 }
 
@@ -252,6 +255,10 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
             DrawRoomCollisionBoxes(room, frame);
             continue;
         }
+        const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
+        // Targets stand in front of the walls: drawn first, they spare the
+        // shading of the wall behind them.
+        DrawRoomTargets(room, frame, lightPositions);
         basic.Use();
         basic.SetMat4("model", identity);
         basic.SetVec3("viewPos", camera->position);
@@ -260,7 +267,6 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
         basic.SetVec3("addedColor", room.material.diffuse);
         basic.SetInt("useNormalMapping", normalMapping);
         room.material.Apply(basic.ID);
-        const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
         SetRoomLightUniforms(basic, room.lights, lightPositions);
         basic.SetFloat("far_plane", farPlane);
         basic.SetInt("shadows", shadows);
@@ -268,7 +274,6 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
             basic.SetInt("useDrawColor", mesh.useColor ? 1 : 0);
             mesh.Draw(basic.ID, room.shadowMap.shadowDepthMap, false);
         }
-        DrawRoomTargets(room, frame, lightPositions);
         DrawRoomCollisionBoxes(room, frame);
     }
 }

@@ -37,6 +37,8 @@ enum class ShaderProgram : std::uint32_t {
     Simple = 4,
     MaterialMaps = 5,
     ShadowsDepth = 6,
+    // One cube face without the geometry stage, for regions of faces.
+    ShadowsDepthFace = 7,
 };
 
 enum class GeometryId : std::uint32_t { ScreenQuad = 1, SkyboxCube = 2 };

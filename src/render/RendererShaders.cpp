@@ -17,7 +17,7 @@ struct ProgramSources {
 };
 
 // In build order. Basic and MaterialMaps share their vertex stage.
-constexpr std::array<ProgramSources, 7> programSources{{
+constexpr std::array<ProgramSources, 8> programSources{{
     {ShaderProgram::Basic, "Shader/OpenGL/PhongShading/basic.vs.glsl", "Shader/OpenGL/PhongShading/basic.fs.glsl", ""},
     {ShaderProgram::MaterialMaps, "Shader/OpenGL/PhongShading/basic.vs.glsl",
      "Shader/OpenGL/PhongShading/MaterialMaps.fs.glsl", ""},
@@ -27,6 +27,8 @@ constexpr std::array<ProgramSources, 7> programSources{{
     {ShaderProgram::Simple, "Shader/OpenGL/simple.vs.glsl", "Shader/OpenGL/simple.fs.glsl", ""},
     {ShaderProgram::ShadowsDepth, "Shader/OpenGL/ShadowMapping/ShadowsDepth.vs.glsl",
      "Shader/OpenGL/ShadowMapping/ShadowsDepth.fs.glsl", "Shader/OpenGL/ShadowMapping/ShadowsDepth.gs.glsl"},
+    {ShaderProgram::ShadowsDepthFace, "Shader/OpenGL/ShadowMapping/ShadowsDepthFace.vs.glsl",
+     "Shader/OpenGL/ShadowMapping/ShadowsDepth.fs.glsl", ""},
 }};
 
 } // namespace

@@ -84,12 +84,34 @@ void ShadowMap::Release() noexcept
     hasStorage = false;
 }
 
-void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
-                          std::uint32_t faces)
+std::uint32_t ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                                   const ShadowMapUpdate& update)
 {
     if (!hasStorage) {
         AllocateStorage();
     }
+    faceMatrices = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
+    glUseProgram(program);
+    for (std::int32_t i = 0; i < 6; ++i) {
+        glUniformMatrix4fv(glGetUniformLocation(program, ShadowMatrixUniformName(i).c_str()), 1, GL_FALSE,
+                           glm::value_ptr(faceMatrices[static_cast<std::size_t>(i)]));
+    }
+    glUniform1f(glGetUniformLocation(program, "far_plane"), farPlane);
+    glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(lightPos));
+    passLightPos = lightPos;
+    passFarPlane = farPlane;
+
+    std::uint32_t wholeFaces = 0;
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        if ((update.faces & (1u << face)) != 0 && update.regions[face].WholeFace()) {
+            wholeFaces |= 1u << face;
+        }
+    }
+    return wholeFaces;
+}
+
+void ShadowMap::BeginWholeFaces(std::uint32_t program, std::uint32_t faces)
+{
     if (faces != allShadowFaces) {
         glBindFramebuffer(GL_FRAMEBUFFER, faceFramebuffer);
         for (GLenum face = 0; face < 6; ++face) {
@@ -104,17 +126,39 @@ void ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, floa
     if (faces == allShadowFaces) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-
-    const auto matrices = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
-    glUseProgram(program);
-    for (std::int32_t i = 0; i < 6; ++i) {
-        glUniformMatrix4fv(glGetUniformLocation(program, ShadowMatrixUniformName(i).c_str()), 1, GL_FALSE,
-                           glm::value_ptr(matrices[static_cast<std::size_t>(i)]));
-    }
-    glUniform1f(glGetUniformLocation(program, "far_plane"), farPlane);
-    glUniform3fv(glGetUniformLocation(program, "lightPos"), 1, glm::value_ptr(lightPos));
     glUniform1i(glGetUniformLocation(program, "skipFaces"), static_cast<GLint>(~faces & allShadowFaces));
     SetShadowModelMatrix(program, glm::mat4(1.0f));
+}
+
+std::uint32_t ShadowMap::BeginFaceRegion(std::uint32_t program, std::uint32_t faceProgram, std::uint32_t face,
+                                         const FaceRegion& region)
+{
+    // The face alone is attached, not layered: a geometry stage's layer is
+    // ignored, and "skipFaces" keeps the other faces' triangles out.
+    glBindFramebuffer(GL_FRAMEBUFFER, faceFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, shadowDepthMap,
+                           0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (faceProgram == 0) {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "skipFaces"), static_cast<GLint>(~(1u << face) & allShadowFaces));
+        SetShadowModelMatrix(program, glm::mat4(1.0f));
+        return program;
+    }
+    glUseProgram(faceProgram);
+    glUniformMatrix4fv(glGetUniformLocation(faceProgram, "shadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(faceMatrices.at(face)));
+    glUniform1f(glGetUniformLocation(faceProgram, "far_plane"), passFarPlane);
+    glUniform3fv(glGetUniformLocation(faceProgram, "lightPos"), 1, glm::value_ptr(passLightPos));
+    SetShadowModelMatrix(faceProgram, glm::mat4(1.0f));
+    return faceProgram;
+}
+
+void ShadowMap::EndPass()
+{
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void DrawDepthOnly(const Resources::Mesh& mesh)

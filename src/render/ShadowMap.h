@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 
 namespace oru::quor::Resources {
@@ -33,14 +34,34 @@ class ShadowMap {
     // page, while only the rooms that come into view ever need theirs.
     static ShadowMap CreateShadowMap();
 
-    // Clears the depth of the faces in the faces mask (bit i: face i; storage is
-    // given on the first pass), binds the framebuffer, then makes program (the
-    // depth program) current with the six face matrices around lightPos,
-    // "far_plane", "lightPos", an identity "model" and "skipFaces" for the faces
-    // that keep their depths. The framebuffer stays bound; the caller binds the
-    // next one.
-    void BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
-                   std::uint32_t faces = allShadowFaces);
+    // Renders again the part of the map that update names: the faces it changes
+    // as a whole in one layered pass, then each face changed in a region only on
+    // its own, cut to that region, with faceProgram (the one-face depth program;
+    // 0 sends regions through program's geometry stage too).
+    // drawScene(std::uint32_t current, const ShadowPassArea&) is called once per
+    // pass and draws the room, or the part of it that reaches the area, with the
+    // program current: the face matrices around lightPos, "far_plane",
+    // "lightPos" and an identity "model" are set. The
+    // map's storage is given at its first pass. Leaves a framebuffer of the map
+    // bound; the caller binds the next one.
+    template <typename DrawScene>
+    void Render(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                const ShadowMapUpdate& update, std::uint32_t faceProgram, DrawScene&& drawScene)
+    {
+        const std::uint32_t wholeFaces = BeginPass(program, lightPos, nearPlane, farPlane, update);
+        if (wholeFaces != 0) {
+            BeginWholeFaces(program, wholeFaces);
+            drawScene(program, ShadowPassArea::WholeFaces());
+        }
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            const std::uint32_t bit = 1u << face;
+            if ((update.faces & bit) != 0 && (wholeFaces & bit) == 0) {
+                const std::uint32_t current = BeginFaceRegion(program, faceProgram, face, update.regions[face]);
+                drawScene(current, ShadowPassArea::Region(faceMatrices[face], update.regions[face]));
+            }
+        }
+        EndPass();
+    }
 
     std::uint32_t shadowFramebuffer = 0;
     std::uint32_t shadowDepthMap = 0;
@@ -50,9 +71,22 @@ class ShadowMap {
     ShadowMapContent content;
 
   private:
+    // Storage and the uniforms every pass shares; returns the faces that change
+    // as a whole.
+    std::uint32_t BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                            const ShadowMapUpdate& update);
+    void BeginWholeFaces(std::uint32_t program, std::uint32_t faces);
+    // Returns the program the face is drawn with.
+    std::uint32_t BeginFaceRegion(std::uint32_t program, std::uint32_t faceProgram, std::uint32_t face,
+                                  const FaceRegion& region);
+    static void EndPass();
     void AllocateStorage();
     void Release() noexcept;
     bool hasStorage = false;
+    // Of the pass under way.
+    std::array<glm::mat4, 6> faceMatrices{};
+    glm::vec3 passLightPos{0.0f};
+    float passFarPlane = 0.0f;
 };
 
 // "model" of the depth pass, for the meshes drawn after it (program is current).

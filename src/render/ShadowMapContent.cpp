@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_access.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,18 +27,60 @@ const Resources::Model* TargetModel(const Collision::SceneTarget& target)
 
 } // namespace
 
-std::uint32_t ShadowMapContent::ChangedFaces(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
-                                             float farValue) const
+void ShadowMapUpdate::Add(std::uint32_t face, const FaceRegion& region)
+{
+    const std::uint32_t bit = 1u << face;
+    FaceRegion& current = regions.at(face);
+    if ((faces & bit) == 0) {
+        current = region;
+        faces |= bit;
+        return;
+    }
+    current.x0 = std::min(current.x0, region.x0);
+    current.y0 = std::min(current.y0, region.y0);
+    current.x1 = std::max(current.x1, region.x1);
+    current.y1 = std::max(current.y1, region.y1);
+}
+
+FaceRegion ProjectedRegion(const glm::mat4& faceMatrix, const glm::vec3& low, const glm::vec3& high)
+{
+    // With every corner in front of the light the box projects inside the
+    // corners' projections; a box reaching behind it can spread over the face.
+    constexpr float inFront = 1e-4f;
+    glm::vec2 lowest(std::numeric_limits<float>::infinity());
+    glm::vec2 highest(-std::numeric_limits<float>::infinity());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                              (corner & 4) != 0 ? high.z : low.z);
+        const glm::vec4 clip = faceMatrix * glm::vec4(point, 1.0f);
+        if (clip.w < inFront) {
+            return FaceRegion{};
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lowest = glm::min(lowest, ndc);
+        highest = glm::max(highest, ndc);
+    }
+    const auto toPixel = [](float ndc) { return (glm::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * shadowMapSize; };
+    FaceRegion region;
+    region.x0 = std::max(0, static_cast<std::int32_t>(std::floor(toPixel(lowest.x))) - 1);
+    region.y0 = std::max(0, static_cast<std::int32_t>(std::floor(toPixel(lowest.y))) - 1);
+    region.x1 = std::min(shadowMapSize, static_cast<std::int32_t>(std::ceil(toPixel(highest.x))) + 1);
+    region.y1 = std::min(shadowMapSize, static_cast<std::int32_t>(std::ceil(toPixel(highest.y))) + 1);
+    return region;
+}
+
+ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
+                                          float farValue) const
 {
     if (!valid || light != lightPos || nearValue != nearPlane || farValue != farPlane ||
         room.meshes.size() != meshCount || room.sceneTargets.size() != targets.size()) {
-        return allShadowFaces;
+        return ShadowMapUpdate::Everything();
     }
-    std::uint32_t changed = 0;
+    ShadowMapUpdate update;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Collision::SceneTarget& target = room.sceneTargets[i];
         if (target.modelHandle != targets[i].modelHandle) {
-            return allShadowFaces;
+            return ShadowMapUpdate::Everything();
         }
         const Resources::Model* model = TargetModel(target);
         if (model == nullptr) {
@@ -55,11 +98,11 @@ std::uint32_t ShadowMapContent::ChangedFaces(const Level::SceneRoom& room, const
         const auto faces = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
         for (std::uint32_t face = 0; face < faces.size(); ++face) {
             if (ViewFrustum(faces[face]).Intersects(low, high)) {
-                changed |= 1u << face;
+                update.Add(face, ProjectedRegion(faces[face], low, high));
             }
         }
     }
-    return changed;
+    return update;
 }
 
 void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& light, float nearValue, float farValue)
@@ -114,6 +157,28 @@ bool ViewFrustum::IntersectsPlanes(const glm::vec3& low, const glm::vec3& high, 
         }
     }
     return true;
+}
+
+ShadowPassArea ShadowPassArea::Region(const glm::mat4& faceMatrix, const FaceRegion& region)
+{
+    // Stretches the region's part of the face's clip space over the whole of
+    // it, so the frustum planes run along the region's edges.
+    const auto toNdc = [](std::int32_t pixel) { return 2.0f * static_cast<float>(pixel) / shadowMapSize - 1.0f; };
+    const float left = toNdc(region.x0);
+    const float right = toNdc(region.x1);
+    const float bottom = toNdc(region.y0);
+    const float top = toNdc(region.y1);
+    glm::mat4 crop(1.0f);
+    crop[0][0] = 2.0f / (right - left);
+    crop[3][0] = -(right + left) / (right - left);
+    crop[1][1] = 2.0f / (top - bottom);
+    crop[3][1] = -(top + bottom) / (top - bottom);
+    return ShadowPassArea(crop * faceMatrix);
+}
+
+bool ShadowPassArea::Reaches(const glm::vec3& low, const glm::vec3& high) const
+{
+    return !frustum || frustum->Intersects(low, high);
 }
 
 void RoomDrawBounds(const Level::SceneRoom& room, glm::vec3& low, glm::vec3& high)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "render/ShadowTransforms.h"
+
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace oru::quor::Level {
@@ -19,17 +23,51 @@ namespace oru::quor::Renderer::OpenGL {
 // The six faces of a depth cube map, one bit each in face order.
 inline constexpr std::uint32_t allShadowFaces = 0x3f;
 
+// Pixels [x0, x1) x [y0, y1) of one cube face, in the face's viewport.
+struct FaceRegion {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = shadowMapSize;
+    std::int32_t y1 = shadowMapSize;
+
+    bool WholeFace() const { return x0 <= 0 && y0 <= 0 && x1 >= shadowMapSize && y1 >= shadowMapSize; }
+    bool operator==(const FaceRegion&) const = default;
+};
+
+// The part of a depth cube map a pass renders again: the faces (bit i: face i)
+// and in each of them the region that can differ from what the map holds.
+struct ShadowMapUpdate {
+    std::uint32_t faces = 0;
+    std::array<FaceRegion, 6> regions{};
+
+    static ShadowMapUpdate Everything() { return {allShadowFaces, {}}; }
+    bool Nothing() const { return faces == 0; }
+    // Widens face's region to take in region (a face not yet changed gets region).
+    void Add(std::uint32_t face, const FaceRegion& region);
+};
+
+// The part of a depth cube map one render of a pass can change: whole faces,
+// or a region of one face. Whatever lies outside it can be left undrawn.
+class ShadowPassArea;
+
+// Where a box (world space) lands in a cube face seen through faceMatrix, grown
+// by a texel each way so no partly covered texel is left out; the whole face
+// when part of the box lies behind the light's plane of that face.
+// The box must be known to reach into the face's frustum.
+FaceRegion ProjectedRegion(const glm::mat4& faceMatrix, const glm::vec3& low, const glm::vec3& high);
+
 // What a room's depth cube map was last rendered from: the light position, the
 // depth range, the room's meshes and where each target's model stood. A face
 // whose part of the record still matches the room would be rendered into exactly
 // the same depths, so the pass can leave it out. A fresh record matches nothing.
 class ShadowMapContent {
   public:
-    // The faces to render again: none while everything matches; all when the
-    // light, the depth range, the meshes or the targets' models changed; else
-    // the faces that see a moved target where it stood or where it stands now.
-    std::uint32_t ChangedFaces(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane,
-                               float farPlane) const;
+    // What to render again: nothing while everything matches; the whole map
+    // when the light, the depth range, the meshes or the targets' models
+    // changed; else, in the faces that see a moved target, the region covering
+    // where it stood and where it stands now.
+    ShadowMapUpdate Changes(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane,
+                            float farPlane) const;
     // Remembers the state a pass has just rendered. Reuses its storage, so a
     // steady level records without allocating.
     void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane);
@@ -63,6 +101,20 @@ class ViewFrustum {
     // planes: left, right, bottom, top, near, far; the first planeCount are tested.
     bool IntersectsPlanes(const glm::vec3& low, const glm::vec3& high, int planeCount) const;
     glm::vec4 planes[6];
+};
+
+class ShadowPassArea {
+  public:
+    static ShadowPassArea WholeFaces() { return ShadowPassArea(); }
+    // The pixels of region in the face seen through faceMatrix.
+    static ShadowPassArea Region(const glm::mat4& faceMatrix, const FaceRegion& region);
+    // False only when nothing in the box can reach the area.
+    bool Reaches(const glm::vec3& low, const glm::vec3& high) const;
+
+  private:
+    ShadowPassArea() = default;
+    explicit ShadowPassArea(const glm::mat4& regionMatrix) : frustum(regionMatrix) {}
+    std::optional<ViewFrustum> frustum;
 };
 
 // Everything drawn with the room's shadow map: its walls and its targets' models

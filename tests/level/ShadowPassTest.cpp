@@ -186,4 +186,70 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A pass over the regions that moved targets changed leaves the map exactly as
+// rendering it whole would: through the one-face program, and through the
+// six-face program on a single face.
+TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
+{
+    BuildLevel(1234);
+    auto& rooms = TheScene().rooms;
+    const auto busiest = std::max_element(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
+        return a.sceneTargets.size() < b.sceneTargets.size();
+    });
+    ASSERT_NE(busiest, rooms.end());
+    Level::SceneRoom& room = *busiest;
+    ASSERT_FALSE(room.lights.empty());
+    ASSERT_GE(room.sceneTargets.size(), 2u);
+    const Settings& settings = Settings::Instance();
+    const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
+    const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
+    const glm::vec3 lightPos = room.lights.front().position;
+    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
+    const std::uint32_t faceProgram = renderer->shaders.at(ShaderProgram::ShadowsDepthFace).ID;
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    const auto placeTargets = [&](float time) {
+        for (auto& target : room.sceneTargets) {
+            target.motionOffset = target.Update(time);
+        }
+    };
+    const auto wholeMap = [&] {
+        std::vector<float> texels;
+        for (int face = 0; face < 6; ++face) {
+            const auto faceTexels = FaceTexels(room, face);
+            texels.insert(texels.end(), faceTexels.begin(), faceTexels.end());
+        }
+        return texels;
+    };
+
+    // From one frame to the next, and over longer swings.
+    const std::vector<std::pair<float, float>> moves{{1.0f, 1.02f}, {1.02f, 1.3f}, {1.3f, 2.5f}};
+    std::size_t partialRegions = 0;
+    for (const std::uint32_t regionProgram : {faceProgram, 0u}) {
+        for (const auto& [from, to] : moves) {
+            SCOPED_TRACE("program " + std::to_string(regionProgram) + ", time " + std::to_string(from) + " to " +
+                         std::to_string(to));
+            placeTargets(from);
+            room.ShadowPass(program, glm::vec3(0.0f));
+            room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane);
+            placeTargets(to);
+            const auto update = room.shadowMap.content.Changes(room, lightPos, nearPlane, farPlane);
+            ASSERT_FALSE(update.Nothing());
+            for (std::uint32_t face = 0; face < 6; ++face) {
+                partialRegions += (update.faces & (1u << face)) != 0 && !update.regions[face].WholeFace() ? 1 : 0;
+            }
+            room.ShadowPass(program, glm::vec3(0.0f), update, regionProgram);
+            const auto updated = wholeMap();
+            room.ShadowPass(program, glm::vec3(0.0f));
+            const auto expected = wholeMap();
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                differing += updated[i] != expected[i] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+    EXPECT_GT(partialRegions, 0u) << "no move was small enough for a region";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 } // namespace

@@ -90,6 +90,8 @@ class LightingProgramsTest : public ::testing::Test {
         materialMaps = BuildProgram("PhongShading/basic.vs.glsl", "PhongShading/MaterialMaps.fs.glsl", "", log);
         shadowsDepth = BuildProgram("ShadowMapping/ShadowsDepth.vs.glsl", "ShadowMapping/ShadowsDepth.fs.glsl",
                                     "ShadowMapping/ShadowsDepth.gs.glsl", log);
+        shadowsDepthFace =
+            BuildProgram("ShadowMapping/ShadowsDepthFace.vs.glsl", "ShadowMapping/ShadowsDepth.fs.glsl", "", log);
         buildLog = log;
     }
 
@@ -98,6 +100,7 @@ class LightingProgramsTest : public ::testing::Test {
         glDeleteProgram(basic);
         glDeleteProgram(materialMaps);
         glDeleteProgram(shadowsDepth);
+        glDeleteProgram(shadowsDepthFace);
         // The context stays to the end of the process: ending GLFW here would
         // unload the GL driver before the leak check, and the driver's static
         // allocations would be reported with frames nothing can name.
@@ -108,11 +111,13 @@ class LightingProgramsTest : public ::testing::Test {
         ASSERT_NE(basic, 0u) << buildLog;
         ASSERT_NE(materialMaps, 0u) << buildLog;
         ASSERT_NE(shadowsDepth, 0u) << buildLog;
+        ASSERT_NE(shadowsDepthFace, 0u) << buildLog;
     }
 
     static inline GLuint basic = 0;
     static inline GLuint materialMaps = 0;
     static inline GLuint shadowsDepth = 0;
+    static inline GLuint shadowsDepthFace = 0;
     static inline std::string buildLog;
 };
 
@@ -150,6 +155,9 @@ TEST_F(LightingProgramsTest, ProgramsDeclareEveryUniformTheRendererSets)
     EXPECT_EQ(glGetUniformLocation(basic, PointLightUniformName(8, "].position").c_str()), -1);
     for (const char* name : {"model", "far_plane", "lightPos", "shadowMatrices[0]", "shadowMatrices[5]"}) {
         EXPECT_NE(glGetUniformLocation(shadowsDepth, name), -1) << "ShadowsDepth " << name;
+    }
+    for (const char* name : {"model", "far_plane", "lightPos", "shadowMatrix"}) {
+        EXPECT_NE(glGetUniformLocation(shadowsDepthFace, name), -1) << "ShadowsDepthFace " << name;
     }
 }
 

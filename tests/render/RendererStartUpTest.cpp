@@ -86,13 +86,13 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_FRAMEBUFFER_SRGB)) << "gamma correction is on by default";
 
-    for (std::uint32_t key = 0; key <= 6; ++key) {
+    for (std::uint32_t key = 0; key <= 7; ++key) {
         ASSERT_EQ(renderer.shaders.count(static_cast<ShaderProgram>(key)), 1u) << key;
         GLint linked = 0;
         glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).ID, GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
-    EXPECT_EQ(renderer.shaders.size(), 7u);
+    EXPECT_EQ(renderer.shaders.size(), 8u);
     EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).ID, "screenTexture"), 0);
     EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).ID, "skybox"), 0);
     GLint current = 0;

@@ -174,7 +174,7 @@ TEST(GameShaders, EveryProgramCompilesAndLinksWithoutReport)
         const char* fragment;
         const char* geometry;
     };
-    const std::array<Program, 7> programs{{
+    const std::array<Program, 8> programs{{
         {"PhongShading/basic.vs.glsl", "PhongShading/basic.fs.glsl", ""},
         {"screen.vs.glsl", "screen.fs.glsl", ""},
         {"skybox.vs.glsl", "skybox.fs.glsl", ""},
@@ -183,6 +183,7 @@ TEST(GameShaders, EveryProgramCompilesAndLinksWithoutReport)
         {"PhongShading/basic.vs.glsl", "PhongShading/MaterialMaps.fs.glsl", ""},
         {"ShadowMapping/ShadowsDepth.vs.glsl", "ShadowMapping/ShadowsDepth.fs.glsl",
          "ShadowMapping/ShadowsDepth.gs.glsl"},
+        {"ShadowMapping/ShadowsDepthFace.vs.glsl", "ShadowMapping/ShadowsDepth.fs.glsl", ""},
     }};
     for (const Program& p : programs) {
         const std::string geometry = p.geometry[0] != '\0' ? (root / p.geometry).string() : std::string();

@@ -20,10 +20,13 @@ bool OutsideFace(vec4 a, vec4 b, vec4 c)
 void main()
 {
     for (int face = 0; face < 6; ++face) {
+        if ((skipFaces & (1 << face)) != 0) {
+            continue;
+        }
         vec4 clip0 = shadowMatrices[face] * gl_in[0].gl_Position;
         vec4 clip1 = shadowMatrices[face] * gl_in[1].gl_Position;
         vec4 clip2 = shadowMatrices[face] * gl_in[2].gl_Position;
-        if ((skipFaces & (1 << face)) != 0 || OutsideFace(clip0, clip1, clip2)) {
+        if (OutsideFace(clip0, clip1, clip2)) {
             continue;
         }
         gl_Layer = face;
