@@ -210,8 +210,9 @@ void OpenGLRenderer::FindRoomsInView(const Frame& frame)
         std::fill(roomsInView.begin(), roomsInView.end(), 1);
         return;
     }
-    const ViewFrustum frustum(frame.projection * frame.view);
-    roomPortals.FindRoomsInView(camera->position, frustum, roomsInView);
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    const ViewFrustum frustum(viewProjection);
+    roomPortals.FindRoomsInView(camera->position, viewProjection, roomsInView);
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         glm::vec3 low;
         glm::vec3 high;

@@ -3,6 +3,7 @@
 #include "render/ShadowMapContent.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -81,7 +82,35 @@ void RoomPortals::Build(const std::vector<oru::pcg::Room>& levelRooms)
     }
 }
 
-void RoomPortals::FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frustum, std::vector<std::uint8_t>& inView)
+RoomPortals::ScreenRect RoomPortals::Projected(const Box& opening, const glm::mat4& viewProjection)
+{
+    // Closer to the eye's plane than this, an opening's corners project too far
+    // out to bound it.
+    constexpr float inFront = 1e-3f;
+    // Half a pixel and more of a wide window: rounding never takes away a pixel.
+    constexpr float margin = 2e-3f;
+    ScreenRect rect;
+    rect.low = glm::vec2(std::numeric_limits<float>::infinity());
+    rect.high = glm::vec2(-std::numeric_limits<float>::infinity());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) != 0 ? opening.high.x : opening.low.x,
+                              (corner & 2) != 0 ? opening.high.y : opening.low.y,
+                              (corner & 4) != 0 ? opening.high.z : opening.low.z);
+        const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+        if (clip.w < inFront) {
+            return WholeScreen();
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        rect.low = glm::min(rect.low, ndc);
+        rect.high = glm::max(rect.high, ndc);
+    }
+    rect.low -= margin;
+    rect.high += margin;
+    return rect;
+}
+
+void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewProjection,
+                                  std::vector<std::uint8_t>& inView)
 {
     const std::size_t count = inView.size();
     if (count != rooms.size()) {
@@ -89,12 +118,14 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frust
         return;
     }
     inView.assign(count, 0);
+    seenThrough.assign(count, ScreenRect{});
     pending.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const Box& box = rooms[i];
         if (glm::all(glm::greaterThanEqual(eye, box.low - eyeMargin)) &&
             glm::all(glm::lessThanEqual(eye, box.high + eyeMargin))) {
             inView[i] = 1;
+            seenThrough[i] = WholeScreen();
             pending.push_back(i);
         }
     }
@@ -102,16 +133,33 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frust
         inView.assign(count, 1);
         return;
     }
+    const ViewFrustum frustum(viewProjection);
     while (!pending.empty()) {
         const std::size_t from = pending.back();
         pending.pop_back();
+        const ScreenRect through = seenThrough[from];
         for (const Portal& portal : portals[from]) {
             // Openings right at the eye lie in front of the near plane, so only
             // the four sides of the view decide.
-            if (inView[portal.to] == 0 && frustum.IntersectsSideways(portal.opening.low, portal.opening.high)) {
-                inView[portal.to] = 1;
-                pending.push_back(portal.to);
+            if (!frustum.IntersectsSideways(portal.opening.low, portal.opening.high)) {
+                continue;
             }
+            const ScreenRect opening = Projected(portal.opening, viewProjection);
+            ScreenRect beyond{glm::max(through.low, opening.low), glm::min(through.high, opening.high)};
+            if (beyond.Empty()) {
+                continue;
+            }
+            // A room reached again is looked at once more only through screen
+            // it was not yet seen through.
+            ScreenRect& seen = seenThrough[portal.to];
+            if (!seen.Empty() && glm::all(glm::greaterThanEqual(beyond.low, seen.low)) &&
+                glm::all(glm::lessThanEqual(beyond.high, seen.high))) {
+                continue;
+            }
+            seen = seen.Empty() ? beyond
+                                : ScreenRect{glm::min(seen.low, beyond.low), glm::max(seen.high, beyond.high)};
+            inView[portal.to] = 1;
+            pending.push_back(portal.to);
         }
     }
 }

@@ -16,8 +16,10 @@ class ViewFrustum;
 // their doors, so every line of sight from the eye into a room crosses the door
 // openings of a chain of rooms leading there, and each of those openings lies
 // within the view. A room that no such chain reaches shows not one pixel, however
-// much of it the view frustum takes in. The test keeps a room that may not be seen
-// (openings are not narrowed along the chain) but never drops one that is.
+// much of it the view frustum takes in. Along a chain the view narrows to the part
+// of the screen that every opening so far covers. The test keeps a room that may
+// not be seen (the part is a rectangle around each opening) but never drops one
+// that is.
 class RoomPortals {
   public:
     // Finds the rooms across each door, matched by their centres, and the
@@ -27,7 +29,8 @@ class RoomPortals {
     // Sets inView[i] to 1 for every room the eye may see into and 0 for the rest.
     // An eye in no room (flying outside the floor), or a scene of another size
     // than the one built, finds every room in view.
-    void FindRoomsInView(const glm::vec3& eye, const ViewFrustum& frustum, std::vector<std::uint8_t>& inView);
+    // viewProjection is the camera's projection * view.
+    void FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewProjection, std::vector<std::uint8_t>& inView);
 
     // Orders the scene indices in order by the distance from the eye to each
     // room's box, nearest first (the rooms around the eye at distance 0). Leaves
@@ -43,10 +46,22 @@ class RoomPortals {
         std::size_t to = 0;
         Box opening;
     };
+    // Part of the screen in normalised device coordinates; empty when low > high.
+    struct ScreenRect {
+        glm::vec2 low{1.0f};
+        glm::vec2 high{-1.0f};
+        bool Empty() const { return low.x > high.x || low.y > high.y; }
+    };
+    static ScreenRect WholeScreen() { return {glm::vec2(-1.0f), glm::vec2(1.0f)}; }
+    // The screen rectangle that holds the opening's picture; the whole screen
+    // when part of it lies about the eye's plane, where it spreads without bound.
+    static ScreenRect Projected(const Box& opening, const glm::mat4& viewProjection);
 
     std::vector<Box> rooms;
     std::vector<std::vector<Portal>> portals; // per room, one for each door
-    std::vector<std::size_t> pending;         // kept to spare an allocation each frame
+    // Kept to spare allocations each frame.
+    std::vector<std::size_t> pending;
+    std::vector<ScreenRect> seenThrough; // per room, the screen the chains to it leave
 };
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -1,5 +1,4 @@
 #include "render/RoomPortals.h"
-#include "render/ShadowMapContent.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@ namespace {
 
 using oru::pcg::Room;
 using oru::quor::Renderer::OpenGL::RoomPortals;
-using oru::quor::Renderer::OpenGL::ViewFrustum;
 
 Room MakeRoom(std::int32_t type, float x, float z, float width, float depth)
 {
@@ -61,7 +59,7 @@ std::string InView(RoomPortals& portals, const View& view, std::size_t roomCount
     const glm::mat4 projection = glm::perspective(glm::radians(view.fovDegrees), view.aspect, 0.1f, 300.0f);
     const glm::mat4 viewMatrix = glm::lookAt(view.eye, view.eye + view.direction, glm::vec3(0.0f, 1.0f, 0.0f));
     std::vector<std::uint8_t> inView(roomCount, 7);
-    portals.FindRoomsInView(view.eye, ViewFrustum(projection * viewMatrix), inView);
+    portals.FindRoomsInView(view.eye, projection * viewMatrix, inView);
     std::string text;
     for (const std::uint8_t flag : inView) {
         text += flag != 0 ? '1' : '0';
@@ -81,9 +79,12 @@ TEST(RoomPortals, RoomsInViewFollowTheDoorOpeningsTheViewTakesIn)
         // Standing in the gap, on the plane A and C share; the near plane lies
         // beyond the opening, which still counts.
         {"in the doorway", {10, 0, 0}, {1, 0, 0}, 60, 16.0f / 9.0f, "1110"},
-        // G stays although the corridor's walls hide it: openings along a chain
-        // are not narrowed, and the gap from A to G lies within the view.
-        {"in the corridor looking back", {15, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, "1101"},
+        // The gap from A to G lies within the view, but off to the side of the
+        // corridor's end: the corridor's walls hide it.
+        {"in the corridor looking back", {15, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, "1100"},
+        // From A's corner the corridor is seen at a slant: its far end, B's
+        // opening, lies beside its near end on the screen, so B is hidden.
+        {"from a corner at the corridor", {-9, 0, -9}, {1, 0, 0.4f}, 90, 16.0f / 9.0f, "1101"},
         {"above the ceiling", {0, 10, 0}, {1, 0, 0}, 60, 16.0f / 9.0f, "1111"},
     };
     RoomPortals portals;

@@ -118,6 +118,74 @@ class ShadowReuseTest : public LevelRendererTest {
         return pixels;
     }
 
+    // Where the camera stands and looks, in a frame with nothing moving.
+    struct Pose {
+        glm::vec3 position;
+        float yaw;
+    };
+
+    // Doorways (just inside each door of the first rooms, looking out through it
+    // and past its sides) and corners (looking across the room): where openings
+    // are seen at a slant and chains of them narrow the view most.
+    static std::vector<Pose> DoorwaysAndCorners()
+    {
+        std::vector<Pose> poses;
+        const auto& rooms = TheScene().rooms;
+        for (std::size_t i = 0; i < rooms.size() && poses.size() < 36; ++i) {
+            const oru::pcg::Room& room = rooms[i].room;
+            const glm::vec3 floorCentre(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+            for (const oru::pcg::DoorDirection door : room.doors) {
+                float yaw = 0.0f;
+                glm::vec3 inset(0.0f);
+                switch (door) {
+                case oru::pcg::PositiveX: yaw = 0.0f; inset.x = room.width / 2.0f - 0.3f; break;
+                case oru::pcg::NegativeX: yaw = 180.0f; inset.x = -(room.width / 2.0f - 0.3f); break;
+                case oru::pcg::PositiveZ: yaw = 90.0f; inset.z = room.depth / 2.0f - 0.3f; break;
+                case oru::pcg::NegativeZ: yaw = -90.0f; inset.z = -(room.depth / 2.0f - 0.3f); break;
+                }
+                for (const float turn : {-55.0f, 0.0f, 55.0f}) {
+                    poses.push_back({floorCentre + inset, yaw + turn});
+                }
+            }
+            const glm::vec3 corner(room.width / 2.0f - 0.5f, 0.0f, room.depth / 2.0f - 0.5f);
+            poses.push_back({floorCentre + corner, -135.0f});
+            poses.push_back({floorCentre - corner, 45.0f});
+        }
+        return poses;
+    }
+
+    std::vector<std::vector<std::uint8_t>> Capture(bool everyMapEveryFrame, const std::vector<Pose>& poses)
+    {
+        renderer->renderEveryShadowMap = everyMapEveryFrame;
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (const Pose& pose : poses) {
+            Renderer::OpenGL::Camera& camera = *renderer->camera;
+            camera.position = pose.position;
+            camera.yaw = pose.yaw;
+            camera.pitch = -5.0f;
+            camera.UpdateVectors();
+            renderer->RenderFrame();
+            frames.push_back(ReadPicture());
+        }
+        return frames;
+    }
+
+    static void ExpectSamePictures(const std::vector<std::vector<std::uint8_t>>& expected,
+                                   const std::vector<std::vector<std::uint8_t>>& actual)
+    {
+        ASSERT_EQ(expected.size(), actual.size());
+        for (std::size_t f = 0; f < expected.size(); ++f) {
+            std::size_t differing = 0;
+            int worst = 0;
+            for (std::size_t i = 0; i < expected[f].size(); ++i) {
+                const int difference = std::abs(int(expected[f][i]) - int(actual[f][i]));
+                differing += difference > 1 ? 1 : 0;
+                worst = std::max(worst, difference);
+            }
+            EXPECT_EQ(differing, 0u) << "frame " << f << ": worst channel difference " << worst;
+        }
+    }
+
     double clock = 0.0;
 };
 
@@ -125,17 +193,20 @@ TEST_F(ShadowReuseTest, WalkLooksTheSameAsRenderingEveryMapEveryFrame)
 {
     const auto everyFrame = Play(true);
     const auto reused = Play(false);
-    ASSERT_EQ(everyFrame.size(), reused.size());
-    for (std::size_t f = 0; f < walk.size(); ++f) {
-        std::size_t differing = 0;
-        int worst = 0;
-        for (std::size_t i = 0; i < everyFrame[f].size(); ++i) {
-            const int difference = std::abs(int(everyFrame[f][i]) - int(reused[f][i]));
-            differing += difference > 1 ? 1 : 0;
-            worst = std::max(worst, difference);
-        }
-        EXPECT_EQ(differing, 0u) << "frame " << f << ": worst channel difference " << worst;
-    }
+    ExpectSamePictures(everyFrame, reused);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShadowReuseTest, DoorwaysAndCornersLookTheSameAsDrawingEveryRoom)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    clock = 1.0;
+    const std::vector<Pose> poses = DoorwaysAndCorners();
+    ASSERT_GE(poses.size(), 20u);
+    const auto everyRoom = Capture(true, poses);
+    const auto roomsInView = Capture(false, poses);
+    ExpectSamePictures(everyRoom, roomsInView);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
