@@ -1,4 +1,4 @@
-// Frame times of the real renderer and level along a fixed route through the
+// Frame times of the real renderer and level along a walk through the whole
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
 // Usage: frame_bench [frames per variant] [quick]
@@ -28,6 +28,8 @@ constexpr std::uint32_t seed = 1234;
 constexpr double secondsPerFrame = 1.0 / 30.0;
 constexpr int warmUpFrames = 3;
 constexpr float eyeHeight = 1.7f;
+// Half a minute of walking at the player's pace (17.5 units a second).
+constexpr double walkLength = 30.0 * 17.5;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -41,29 +43,77 @@ double Percentile(std::vector<double> values, double fraction)
     return values[at];
 }
 
-// Eye points at the room centres in level order, at standing height.
+glm::vec3 EyeAtCentre(const oru::pcg::Room& room)
+{
+    return {room.centre[0], room.centre[1] - room.height / 2.0f + eyeHeight, room.centre[2]};
+}
+
+// Where a door leads out of room, at standing height: the middle of that side.
+glm::vec3 EyeInDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
+{
+    glm::vec3 point = EyeAtCentre(room);
+    switch (side) {
+    case oru::pcg::PositiveX: point.x += room.width / 2.0f; break;
+    case oru::pcg::NegativeX: point.x -= room.width / 2.0f; break;
+    case oru::pcg::PositiveZ: point.z += room.depth / 2.0f; break;
+    case oru::pcg::NegativeZ: point.z -= room.depth / 2.0f; break;
+    }
+    return point;
+}
+
+// The way a player walks the whole floor: from the start room, depth first
+// through the doors, centre to door to centre, and back the same way out of
+// each dead end, so the eye stays inside the rooms the whole time.
 std::vector<glm::vec3> Route()
 {
+    const auto& rooms = Level::Scene::Instance().rooms;
     std::vector<glm::vec3> points;
-    for (const Level::SceneRoom& sceneRoom : Level::Scene::Instance().rooms) {
-        const auto& room = sceneRoom.room;
-        points.emplace_back(room.centre[0], room.centre[1] - room.height / 2.0f + eyeHeight, room.centre[2]);
+    std::vector<bool> visited(rooms.size(), false);
+    const auto walk = [&](auto&& self, std::size_t at) -> void {
+        visited[at] = true;
+        const oru::pcg::Room& room = rooms[at].room;
+        points.push_back(EyeAtCentre(room));
+        for (std::size_t door = 0; door < room.doors.size() && door < room.linkedRooms.size(); ++door) {
+            for (std::size_t next = 0; next < rooms.size(); ++next) {
+                if (visited[next] || rooms[next].room.centre != room.linkedRooms[door].centre) {
+                    continue;
+                }
+                points.push_back(EyeInDoor(room, room.doors[door]));
+                self(self, next);
+                points.push_back(EyeInDoor(room, room.doors[door]));
+                points.push_back(EyeAtCentre(room));
+            }
+        }
+    };
+    if (!rooms.empty()) {
+        walk(walk, 0);
     }
     return points;
 }
 
-// The camera at a fraction of the way along the route, looking along it.
-void PlaceCamera(Renderer::OpenGL::Camera& camera, const std::vector<glm::vec3>& route, double fraction)
+// The camera at a distance along the route (round again past its end, which
+// is where it starts), looking along it.
+void PlaceCamera(Renderer::OpenGL::Camera& camera, const std::vector<glm::vec3>& route, double distance)
 {
-    const double scaled = fraction * static_cast<double>(route.size() - 1);
-    const auto leg = std::min(static_cast<std::size_t>(scaled), route.size() - 2);
-    const auto along = static_cast<float>(scaled - static_cast<double>(leg));
-    const glm::vec3 from = route[leg];
-    const glm::vec3 to = route[leg + 1];
-    camera.position = from + along * (to - from);
-    const glm::vec3 heading = to - from;
-    if (std::abs(heading.x) + std::abs(heading.z) > 1e-4f) {
-        camera.yaw = glm::degrees(std::atan2(heading.z, heading.x));
+    double length = 0.0;
+    for (std::size_t leg = 0; leg + 1 < route.size(); ++leg) {
+        length += glm::length(route[leg + 1] - route[leg]);
+    }
+    double left = length > 0.0 ? std::fmod(distance, length) : 0.0;
+    for (std::size_t leg = 0; leg + 1 < route.size(); ++leg) {
+        const glm::vec3 from = route[leg];
+        const glm::vec3 to = route[leg + 1];
+        const double legLength = glm::length(to - from);
+        if (left > legLength || legLength <= 0.0) {
+            left -= legLength;
+            continue;
+        }
+        camera.position = from + static_cast<float>(left / legLength) * (to - from);
+        const glm::vec3 heading = to - from;
+        if (std::abs(heading.x) + std::abs(heading.z) > 1e-4f) {
+            camera.yaw = glm::degrees(std::atan2(heading.z, heading.x));
+        }
+        break;
     }
     camera.pitch = 0.0f;
     camera.UpdateVectors();
@@ -156,8 +206,11 @@ class FrameBench {
         std::size_t maps = 0;
         std::size_t faces = 0;
         for (int i = -warmUpFrames; i < count; ++i) {
-            const double fraction = i < 0 ? 0.0 : static_cast<double>(i) / std::max(1, count - 1);
-            PlaceCamera(*renderer.camera, route, fraction);
+            // The same stretch of the walk, at the same pace, whatever the
+            // number of frames: a floor's size changes how far the walk
+            // goes, not how fast rooms come into view.
+            const double distance = i < 0 ? 0.0 : walkLength * static_cast<double>(i) / std::max(1, count - 1);
+            PlaceCamera(*renderer.camera, route, distance);
             clock += secondsPerFrame;
             glFinish();
             const auto start = std::chrono::steady_clock::now();
@@ -203,7 +256,8 @@ int main(int argc, char** argv)
     }
     FrameBench bench(frames);
     bench.BuildTimes();
-    std::printf("%d frames per variant along the room centres, 1280x720, seed %u\n", frames, seed);
+    std::printf("%d frames per variant over the first %.0f units of a walk through every room, 1280x720, seed %u\n",
+                frames, walkLength, seed);
     const Figures defaults = bench.Run({"defaults (shadow mode 2)", 2, false, 10});
     const Figures noShadows = bench.Run({"shadows off (mode 0)", 0, false, 10});
     if (quick) {

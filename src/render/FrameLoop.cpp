@@ -174,6 +174,7 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
     const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
     const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
+    const glm::mat4 viewProjection = frame.projection * frame.view;
     auto& rooms = Level::Scene::Instance().rooms;
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         Level::SceneRoom& room = rooms[i];
@@ -183,18 +184,26 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
         // A room's map is only read while drawing that room: an unseen room's map
         // can wait until the room comes into view.
         // Of a seen map only the regions of the faces that show a change are
-        // rendered again.
+        // rendered again, and of those only the ones whose shadow the view takes in.
         const glm::vec3 lightPos = room.lights.front().position + offset;
         ShadowMapUpdate update = ShadowMapUpdate::Everything();
+        if (!renderEveryShadowMap && roomsInView[i] == 0) {
+            continue;
+        }
         if (!renderEveryShadowMap) {
-            update = roomsInView[i] != 0 ? room.shadowMap.content.Changes(room, lightPos, nearPlane, farPlane)
-                                         : ShadowMapUpdate{};
+            update = room.shadowMap.content.Changes(room, lightPos, nearPlane, farPlane);
+            glm::vec3 low;
+            glm::vec3 high;
+            RoomDrawBounds(room, low, high);
+            // Through a door far off, only the part of the room the door shows.
+            const ViewFrustum view(roomPortals.NarrowedViewProjection(i, viewProjection));
+            update.faces &= FacesShadowingTheView(update, lightPos, nearPlane, farPlane, low, high, view);
         }
         if (update.Nothing()) {
             continue;
         }
         room.ShadowPass(program, offset, update, faceProgram);
-        room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane);
+        room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane, update.faces);
         ++passTimes.shadowMapsRendered;
         passTimes.shadowFacesRendered += static_cast<std::size_t>(std::popcount(update.faces));
     }

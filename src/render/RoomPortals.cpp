@@ -115,6 +115,7 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewPro
     const std::size_t count = inView.size();
     if (count != rooms.size()) {
         inView.assign(count, 1);
+        seenThrough.assign(count, WholeScreen());
         return;
     }
     inView.assign(count, 0);
@@ -131,6 +132,7 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewPro
     }
     if (pending.empty()) {
         inView.assign(count, 1);
+        seenThrough.assign(count, WholeScreen());
         return;
     }
     const ViewFrustum frustum(viewProjection);
@@ -162,6 +164,20 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewPro
             pending.push_back(portal.to);
         }
     }
+}
+
+glm::mat4 RoomPortals::NarrowedViewProjection(std::size_t room, const glm::mat4& viewProjection) const
+{
+    if (room >= seenThrough.size() || seenThrough[room].Empty()) {
+        return viewProjection;
+    }
+    const ScreenRect& rect = seenThrough[room];
+    const glm::vec2 low = glm::max(rect.low, glm::vec2(-1.0f));
+    const glm::vec2 high = glm::min(rect.high, glm::vec2(1.0f));
+    if (low.x >= high.x || low.y >= high.y) {
+        return viewProjection;
+    }
+    return CropToPart(low, high) * viewProjection;
 }
 
 void RoomPortals::SortNearestFirst(const glm::vec3& eye, std::vector<std::size_t>& order) const

@@ -32,6 +32,12 @@ class RoomPortals {
     // viewProjection is the camera's projection * view.
     void FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewProjection, std::vector<std::uint8_t>& inView);
 
+    // The camera's viewProjection narrowed to the part of the screen the last
+    // FindRoomsInView saw room through: nothing of the room shows anywhere else.
+    // The whole screen for the rooms around the eye, and for every room when no
+    // chains were followed.
+    glm::mat4 NarrowedViewProjection(std::size_t room, const glm::mat4& viewProjection) const;
+
     // Orders the scene indices in order by the distance from the eye to each
     // room's box, nearest first (the rooms around the eye at distance 0). Leaves
     // an order of another size than the scene built as it is.

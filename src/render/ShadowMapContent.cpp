@@ -72,53 +72,115 @@ FaceRegion ProjectedRegion(const glm::mat4& faceMatrix, const glm::vec3& low, co
 ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
                                           float farValue) const
 {
-    if (!valid || light != lightPos || nearValue != nearPlane || farValue != farPlane ||
-        room.meshes.size() != meshCount || room.sceneTargets.size() != targets.size()) {
-        return ShadowMapUpdate::Everything();
-    }
+    const auto matrices = ShadowFaceMatrices(ShadowProjection(nearValue, farValue), light);
     ShadowMapUpdate update;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const Collision::SceneTarget& target = room.sceneTargets[i];
-        if (target.modelHandle != targets[i].modelHandle) {
-            return ShadowMapUpdate::Everything();
-        }
-        const Resources::Model* model = TargetModel(target);
-        if (model == nullptr) {
+    for (std::uint32_t face = 0; face < faces.size(); ++face) {
+        const FaceRecord& record = faces[face];
+        if (!record.valid || light != record.lightPos || nearValue != record.nearPlane ||
+            farValue != record.farPlane || room.meshes.size() != record.meshCount ||
+            room.sceneTargets.size() != record.targets.size()) {
+            update.Add(face, FaceRegion{});
             continue;
         }
-        const glm::mat4 now = Level::TargetModelMatrix(target, model->scale);
-        if (now == targets[i].model) {
-            continue;
-        }
-        const float inf = std::numeric_limits<float>::infinity();
-        glm::vec3 low(inf);
-        glm::vec3 high(-inf);
-        GrowByModelBounds(targets[i].model, *model, low, high);
-        GrowByModelBounds(now, *model, low, high);
-        const auto faces = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
-        for (std::uint32_t face = 0; face < faces.size(); ++face) {
-            if (ViewFrustum(faces[face]).Intersects(low, high)) {
-                update.Add(face, ProjectedRegion(faces[face], low, high));
+        for (std::size_t i = 0; i < record.targets.size(); ++i) {
+            const Collision::SceneTarget& target = room.sceneTargets[i];
+            if (target.modelHandle != record.targets[i].modelHandle) {
+                update.Add(face, FaceRegion{});
+                break;
+            }
+            const Resources::Model* model = TargetModel(target);
+            if (model == nullptr) {
+                continue;
+            }
+            const glm::mat4 now = Level::TargetModelMatrix(target, model->scale);
+            if (now == record.targets[i].model) {
+                continue;
+            }
+            const float inf = std::numeric_limits<float>::infinity();
+            glm::vec3 low(inf);
+            glm::vec3 high(-inf);
+            GrowByModelBounds(record.targets[i].model, *model, low, high);
+            GrowByModelBounds(now, *model, low, high);
+            if (ViewFrustum(matrices[face]).Intersects(low, high)) {
+                update.Add(face, ProjectedRegion(matrices[face], low, high));
             }
         }
     }
     return update;
 }
 
-void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& light, float nearValue, float farValue)
+void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& light, float nearValue, float farValue,
+                              std::uint32_t rendered)
 {
-    valid = true;
-    lightPos = light;
-    nearPlane = nearValue;
-    farPlane = farValue;
-    meshCount = room.meshes.size();
-    targets.resize(room.sceneTargets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const Collision::SceneTarget& target = room.sceneTargets[i];
-        targets[i].modelHandle = target.modelHandle;
-        const Resources::Model* model = TargetModel(target);
-        targets[i].model = model != nullptr ? Level::TargetModelMatrix(target, model->scale) : glm::mat4(1.0f);
+    for (std::uint32_t face = 0; face < faces.size(); ++face) {
+        if ((rendered & (1u << face)) == 0) {
+            continue;
+        }
+        FaceRecord& record = faces[face];
+        record.valid = true;
+        record.lightPos = light;
+        record.nearPlane = nearValue;
+        record.farPlane = farValue;
+        record.meshCount = room.meshes.size();
+        record.targets.resize(room.sceneTargets.size());
+        for (std::size_t i = 0; i < record.targets.size(); ++i) {
+            const Collision::SceneTarget& target = room.sceneTargets[i];
+            record.targets[i].modelHandle = target.modelHandle;
+            const Resources::Model* model = TargetModel(target);
+            record.targets[i].model =
+                model != nullptr ? Level::TargetModelMatrix(target, model->scale) : glm::mat4(1.0f);
+        }
     }
+}
+
+void ShadowMapContent::Forget()
+{
+    for (FaceRecord& record : faces) {
+        record.valid = false;
+    }
+}
+
+std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::vec3& lightPos, float nearPlane,
+                                    float farPlane, const glm::vec3& roomLow, const glm::vec3& roomHigh,
+                                    const ViewFrustum& view)
+{
+    // Soft shadows read about a texel and a half around a direction, more
+    // towards a face's edges; nearest filtering can land a texel further.
+    constexpr float readSpread = 8.0f * 2.0f / shadowMapSize;
+    // Along any direction, nothing drawn with the map lies farther from the
+    // light than the farthest corner of the room's bounds.
+    const glm::vec3 farthest = glm::max(glm::abs(roomLow - lightPos), glm::abs(roomHigh - lightPos));
+    const float reach = glm::length(farthest);
+    const auto matrices = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
+    std::uint32_t shown = 0;
+    for (std::uint32_t face = 0; face < matrices.size(); ++face) {
+        if ((update.faces & (1u << face)) == 0) {
+            continue;
+        }
+        const FaceRegion& region = update.regions[face];
+        const auto toNdc = [](std::int32_t pixel) { return 2.0f * static_cast<float>(pixel) / shadowMapSize - 1.0f; };
+        const glm::vec2 low = glm::vec2(toNdc(region.x0), toNdc(region.y0)) - readSpread;
+        const glm::vec2 high = glm::vec2(toNdc(region.x1), toNdc(region.y1)) + readSpread;
+        // The pyramid from the light through the region's corners, cut where its
+        // depth along the face's axis reaches the room's farthest corner.
+        const glm::mat4 inverse = glm::inverse(matrices[face]);
+        glm::vec3 volumeLow = lightPos;
+        glm::vec3 volumeHigh = lightPos;
+        for (int corner = 0; corner < 4; ++corner) {
+            const glm::vec2 ndc((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y);
+            const glm::vec4 onFarPlane = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+            const glm::vec3 point = glm::vec3(onFarPlane) / onFarPlane.w;
+            const glm::vec3 atReach = lightPos + (point - lightPos) * (reach / farPlane);
+            volumeLow = glm::min(volumeLow, atReach);
+            volumeHigh = glm::max(volumeHigh, atReach);
+        }
+        volumeLow = glm::max(volumeLow, roomLow);
+        volumeHigh = glm::min(volumeHigh, roomHigh);
+        if (glm::all(glm::lessThanEqual(volumeLow, volumeHigh)) && view.Intersects(volumeLow, volumeHigh)) {
+            shown |= 1u << face;
+        }
+    }
+    return shown;
 }
 
 ViewFrustum::ViewFrustum(const glm::mat4& m)
@@ -164,16 +226,19 @@ ShadowPassArea ShadowPassArea::Region(const glm::mat4& faceMatrix, const FaceReg
     // Stretches the region's part of the face's clip space over the whole of
     // it, so the frustum planes run along the region's edges.
     const auto toNdc = [](std::int32_t pixel) { return 2.0f * static_cast<float>(pixel) / shadowMapSize - 1.0f; };
-    const float left = toNdc(region.x0);
-    const float right = toNdc(region.x1);
-    const float bottom = toNdc(region.y0);
-    const float top = toNdc(region.y1);
+    const glm::vec2 low(toNdc(region.x0), toNdc(region.y0));
+    const glm::vec2 high(toNdc(region.x1), toNdc(region.y1));
+    return ShadowPassArea(CropToPart(low, high) * faceMatrix);
+}
+
+glm::mat4 CropToPart(const glm::vec2& low, const glm::vec2& high)
+{
     glm::mat4 crop(1.0f);
-    crop[0][0] = 2.0f / (right - left);
-    crop[3][0] = -(right + left) / (right - left);
-    crop[1][1] = 2.0f / (top - bottom);
-    crop[3][1] = -(top + bottom) / (top - bottom);
-    return ShadowPassArea(crop * faceMatrix);
+    crop[0][0] = 2.0f / (high.x - low.x);
+    crop[3][0] = -(high.x + low.x) / (high.x - low.x);
+    crop[1][1] = 2.0f / (high.y - low.y);
+    crop[3][1] = -(high.y + low.y) / (high.y - low.y);
+    return crop;
 }
 
 bool ShadowPassArea::Reaches(const glm::vec3& low, const glm::vec3& high) const

@@ -56,35 +56,41 @@ class ShadowPassArea;
 // The box must be known to reach into the face's frustum.
 FaceRegion ProjectedRegion(const glm::mat4& faceMatrix, const glm::vec3& low, const glm::vec3& high);
 
-// What a room's depth cube map was last rendered from: the light position, the
-// depth range, the room's meshes and where each target's model stood. A face
-// whose part of the record still matches the room would be rendered into exactly
-// the same depths, so the pass can leave it out. A fresh record matches nothing.
+// What each face of a room's depth cube map was last rendered from: the light
+// position, the depth range, the room's meshes and where each target's model
+// stood. A face whose record still matches the room would be rendered into
+// exactly the same depths, so the pass can leave it out. Faces keep records of
+// their own, so a face that waits keeps what it last showed. A fresh record
+// matches nothing.
 class ShadowMapContent {
   public:
-    // What to render again: nothing while everything matches; the whole map
-    // when the light, the depth range, the meshes or the targets' models
-    // changed; else, in the faces that see a moved target, the region covering
-    // where it stood and where it stands now.
+    // What to render again: nothing while everything matches; a whole face when
+    // the light, the depth range, the meshes or the targets' models changed
+    // since the face was rendered; else, in the faces that see a moved target,
+    // the region covering where it stood and where it stands now.
     ShadowMapUpdate Changes(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane,
                             float farPlane) const;
-    // Remembers the state a pass has just rendered. Reuses its storage, so a
-    // steady level records without allocating.
-    void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane);
-    void Forget() { valid = false; }
+    // Remembers the state the faces (bit i: face i) have just been rendered
+    // from. Reuses its storage, so a steady level records without allocating.
+    void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                std::uint32_t faces = allShadowFaces);
+    void Forget();
 
   private:
     struct TargetPose {
         std::int32_t modelHandle = -1;
         glm::mat4 model{1.0f};
     };
+    struct FaceRecord {
+        bool valid = false;
+        glm::vec3 lightPos{0.0f};
+        float nearPlane = 0.0f;
+        float farPlane = 0.0f;
+        std::size_t meshCount = 0;
+        std::vector<TargetPose> targets;
+    };
 
-    bool valid = false;
-    glm::vec3 lightPos{0.0f};
-    float nearPlane = 0.0f;
-    float farPlane = 0.0f;
-    std::size_t meshCount = 0;
-    std::vector<TargetPose> targets;
+    std::array<FaceRecord, 6> faces;
 };
 
 // The six planes of a view-projection matrix; a box is outside only when it lies
@@ -103,6 +109,11 @@ class ViewFrustum {
     glm::vec4 planes[6];
 };
 
+// Stretches the part [low, high] of clip space's x and y (in normalised device
+// coordinates) over the whole of it: crop * viewProjection is the frustum of that
+// part of the picture.
+glm::mat4 CropToPart(const glm::vec2& low, const glm::vec2& high);
+
 class ShadowPassArea {
   public:
     static ShadowPassArea WholeFaces() { return ShadowPassArea(); }
@@ -116,6 +127,15 @@ class ShadowPassArea {
     explicit ShadowPassArea(const glm::mat4& regionMatrix) : frustum(regionMatrix) {}
     std::optional<ViewFrustum> frustum;
 };
+
+// The faces of update whose regions the picture may show: a region's shadow falls
+// within the room's draw bounds [roomLow, roomHigh] along the directions it covers
+// from lightPos (and a few texels around, which soft shadows read too). A face
+// whose shadow lies wholly outside the camera's view can wait until it comes
+// into view.
+std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::vec3& lightPos, float nearPlane,
+                                    float farPlane, const glm::vec3& roomLow, const glm::vec3& roomHigh,
+                                    const ViewFrustum& view);
 
 // Everything drawn with the room's shadow map: its walls and its targets' models
 // where they are now, with a margin for wall thickness.

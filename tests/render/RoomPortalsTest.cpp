@@ -1,4 +1,5 @@
 #include "render/RoomPortals.h"
+#include "render/ShadowMapContent.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 
 using oru::pcg::Room;
 using oru::quor::Renderer::OpenGL::RoomPortals;
+using oru::quor::Renderer::OpenGL::ViewFrustum;
 
 Room MakeRoom(std::int32_t type, float x, float z, float width, float depth)
 {
@@ -120,6 +122,33 @@ TEST(RoomPortals, SceneOfAnotherSizeOrNoneBuiltFindsEveryRoom)
     portals.Build(SmallFloor());
     EXPECT_EQ(InView(portals, ahead, 5), "11111");
     EXPECT_EQ(InView(portals, ahead, 0), "");
+}
+
+TEST(RoomPortals, ARoomSeenThroughADoorShowsOnlyInThePartOfTheScreenTheDoorCovers)
+{
+    RoomPortals portals;
+    portals.Build(SmallFloor());
+    const glm::vec3 eye(0.0f, 0.0f, 0.0f);
+    const glm::mat4 viewProjection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 300.0f) *
+                                     glm::lookAt(eye, eye + glm::vec3(1, 0, 0), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<std::uint8_t> inView(4, 0);
+    portals.FindRoomsInView(eye, viewProjection, inView);
+    ASSERT_EQ(inView, (std::vector<std::uint8_t>{1, 1, 1, 0}));
+
+    // In B, straight down the corridor and off to its side: both within the
+    // whole view, only the first within the corridor's end.
+    const glm::vec3 half(0.5f);
+    const glm::vec3 inLine(35.0f, 0.0f, 0.0f);
+    const glm::vec3 aside(35.0f, 0.0f, 8.0f);
+    const ViewFrustum whole(viewProjection);
+    ASSERT_TRUE(whole.Intersects(inLine - half, inLine + half));
+    ASSERT_TRUE(whole.Intersects(aside - half, aside + half));
+    const ViewFrustum throughCorridor(portals.NarrowedViewProjection(2, viewProjection));
+    EXPECT_TRUE(throughCorridor.Intersects(inLine - half, inLine + half));
+    EXPECT_FALSE(throughCorridor.Intersects(aside - half, aside + half));
+    // The room around the eye is seen over the whole screen.
+    const ViewFrustum aroundTheEye(portals.NarrowedViewProjection(0, viewProjection));
+    EXPECT_TRUE(aroundTheEye.Intersects(aside - half, aside + half));
 }
 
 } // namespace

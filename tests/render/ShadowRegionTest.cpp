@@ -1,6 +1,7 @@
 // Where a moved target lands in a cube face, and what a region pass may leave out.
 #include "render/ShadowMapContent.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -132,6 +133,39 @@ TEST(ShadowRegionTest, RegionPassLeavesOutWhatCannotReachTheRegion)
     EXPECT_FALSE(area.Reaches(light + glm::vec3(-6.0f, -0.5f, -0.5f), light + glm::vec3(-5.0f, 0.5f, 0.5f)));
 
     EXPECT_TRUE(ShadowPassArea::WholeFaces().Reaches(light + glm::vec3(-6.0f), light + glm::vec3(-5.0f)));
+}
+
+TEST(ShadowRegionTest, FacesWaitWhileTheirShadowIsOutOfView)
+{
+    // A 20 x 6 x 20 room around the light; the camera stands under the light.
+    const glm::vec3 roomLow = light - glm::vec3(10.0f, 3.0f, 10.0f);
+    const glm::vec3 roomHigh = light + glm::vec3(10.0f, 3.0f, 10.0f);
+    const glm::vec3 eye = light - glm::vec3(0.0f, 1.0f, 0.0f);
+    const auto view = [&](const glm::vec3& direction) {
+        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 300.0f);
+        return ViewFrustum(projection * glm::lookAt(eye, eye + direction, glm::vec3(0.0f, 1.0f, 0.0f)));
+    };
+    const ShadowMapUpdate everything = ShadowMapUpdate::Everything();
+    // Looking along +x: the -x face's shadow lies behind the camera.
+    EXPECT_EQ(FacesShadowingTheView(everything, light, 0.1f, 300.0f, roomLow, roomHigh, view({1, 0, 0})),
+              allShadowFaces & ~(1u << 1));
+    EXPECT_EQ(FacesShadowingTheView(everything, light, 0.1f, 300.0f, roomLow, roomHigh, view({0, 0, -1})),
+              allShadowFaces & ~(1u << 4));
+
+    // A region of the floor face (-y) straight under the light, where a target
+    // hangs: from above the light it is seen looking down, not looking up.
+    ShadowMapUpdate floor;
+    floor.Add(3, FaceRegion{480, 480, 544, 544});
+    const glm::vec3 above = light + glm::vec3(0.0f, 2.0f, 0.0f);
+    const auto viewFromAbove = [&](const glm::vec3& direction) {
+        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 300.0f);
+        return ViewFrustum(projection * glm::lookAt(above, above + direction, glm::vec3(0.0f, 1.0f, 0.0f)));
+    };
+    EXPECT_EQ(FacesShadowingTheView(floor, light, 0.1f, 300.0f, roomLow, roomHigh, viewFromAbove({0.3f, -1, 0})),
+              1u << 3);
+    EXPECT_EQ(FacesShadowingTheView(floor, light, 0.1f, 300.0f, roomLow, roomHigh, viewFromAbove({0.3f, 1, 0})), 0u);
+    // Only what update names is looked at.
+    EXPECT_EQ(FacesShadowingTheView(ShadowMapUpdate{}, light, 0.1f, 300.0f, roomLow, roomHigh, view({1, 0, 0})), 0u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -122,6 +123,7 @@ class ShadowReuseTest : public LevelRendererTest {
     struct Pose {
         glm::vec3 position;
         float yaw;
+        float pitch = -5.0f;
     };
 
     // Doorways (just inside each door of the first rooms, looking out through it
@@ -154,15 +156,21 @@ class ShadowReuseTest : public LevelRendererTest {
         return poses;
     }
 
-    std::vector<std::vector<std::uint8_t>> Capture(bool everyMapEveryFrame, const std::vector<Pose>& poses)
+    // Poses with a time each: the targets swing from one frame to the next.
+    std::vector<std::vector<std::uint8_t>> Capture(bool everyMapEveryFrame, const std::vector<Pose>& poses,
+                                                   const std::vector<double>& times = {})
     {
         renderer->renderEveryShadowMap = everyMapEveryFrame;
         std::vector<std::vector<std::uint8_t>> frames;
-        for (const Pose& pose : poses) {
+        for (std::size_t i = 0; i < poses.size(); ++i) {
+            const Pose& pose = poses[i];
+            if (i < times.size()) {
+                clock = times[i];
+            }
             Renderer::OpenGL::Camera& camera = *renderer->camera;
             camera.position = pose.position;
             camera.yaw = pose.yaw;
-            camera.pitch = -5.0f;
+            camera.pitch = pose.pitch;
             camera.UpdateVectors();
             renderer->RenderFrame();
             frames.push_back(ReadPicture());
@@ -210,6 +218,35 @@ TEST_F(ShadowReuseTest, DoorwaysAndCornersLookTheSameAsDrawingEveryRoom)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Turning round in the room with the most targets while they swing: the
+// shadows that came into view must be the ones of this very instant, however
+// long their faces waited out of view.
+TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    const auto& rooms = TheScene().rooms;
+    const auto busiest = std::max_element(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
+        return a.sceneTargets.size() < b.sceneTargets.size();
+    });
+    const oru::pcg::Room& room = busiest->room;
+    const glm::vec3 floorCentre(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+    const glm::vec3 corner(room.width / 2.0f - 1.0f, 0.0f, room.depth / 2.0f - 1.0f);
+    std::vector<Pose> poses;
+    std::vector<double> times;
+    for (int frame = 0; frame < 16; ++frame) {
+        const glm::vec3 position = frame < 8 ? floorCentre + corner : floorCentre - 0.5f * corner;
+        poses.push_back({position, 40.0f * static_cast<float>(frame), frame % 2 == 0 ? -25.0f : 10.0f});
+        times.push_back(1.0 + 0.15 * frame);
+    }
+    const auto everyMap = Capture(true, poses, times);
+    for (auto& sceneRoom : TheScene().rooms) {
+        sceneRoom.shadowMap.content.Forget();
+    }
+    const auto reused = Capture(false, poses, times);
+    ExpectSamePictures(everyMap, reused);
+}
+
 TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
 {
     BuildLevel(1234);
@@ -233,11 +270,13 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
     clock = 1.0;
     renderer->RenderFrame();
 
-    // A new depth range changes every map in view.
+    // A new depth range changes every face of every map in view; the faces
+    // whose shadow falls outside the view wait.
     Settings::Instance().floatSettings[FloatSetting::FarPlane] = 200.0f;
     renderer->RenderFrame();
     EXPECT_EQ(renderer->passTimes.shadowMapsRendered, first);
-    EXPECT_EQ(renderer->passTimes.shadowFacesRendered, 6 * first);
+    EXPECT_GT(renderer->passTimes.shadowFacesRendered, first);
+    EXPECT_LT(renderer->passTimes.shadowFacesRendered, 6 * first);
 
     renderer->renderEveryShadowMap = true;
     renderer->RenderFrame();
