@@ -250,7 +250,6 @@ void OpenGLRenderer::SetFrameUniforms(const Frame& frame)
 void OpenGLRenderer::DrawRooms(const Frame& frame)
 {
     const Settings& settings = Settings::Instance();
-    const auto& basic = Program(ShaderProgram::Basic);
     const glm::mat4 identity(1.0f);
     const int normalMapping = Toggle(RenderToggle::NormalMapping) ? 1 : 0;
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
@@ -269,7 +268,10 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
         // Targets stand in front of the walls: drawn first, they spare the
         // shading of the wall behind them.
         DrawRoomTargets(room, frame, lightPositions);
+        const auto& basic = LightingProgram(ShaderProgram::Basic, room.material.specular == glm::vec3(0.0f));
         basic.Use();
+        basic.SetMat4("view", frame.view);
+        basic.SetMat4("projection", frame.projection);
         basic.SetMat4("model", identity);
         basic.SetVec3("viewPos", camera->position);
         basic.SetInt("useTexture", 1);
@@ -292,7 +294,7 @@ void OpenGLRenderer::DrawRoomTargets(const Level::SceneRoom& room, const Frame& 
                                      const std::vector<glm::vec3>& lightPositions)
 {
     const Settings& settings = Settings::Instance();
-    const auto& program = Program(ShaderProgram::MaterialMaps);
+    const auto& program = LightingProgram(ShaderProgram::MaterialMaps, false);
     const bool debugDraw = Toggle(RenderToggle::DebugDraw);
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         Resources::Model& model =

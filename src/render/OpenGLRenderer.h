@@ -184,6 +184,13 @@ class OpenGLRenderer {
     std::vector<std::uint8_t> roomsInView;  // per scene room, this frame
     std::vector<std::size_t> roomDrawOrder; // scene indices, nearest room first
     const Resources::Shader& Program(ShaderProgram key) const { return shaders.at(key); }
+    // The lighting program (Basic or MaterialMaps) for this frame's shadow mode
+    // and normal mapping, and, for Basic, a material with no highlight: the
+    // program's source built with those switches fixed, on first use. The
+    // literal way, or a program of the table that did not link, uses the
+    // table's program.
+    const Resources::Shader& LightingProgram(ShaderProgram key, bool withoutHighlights);
+    std::unordered_map<std::uint32_t, Resources::Shader> lightingVariants;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -3,7 +3,11 @@
 #include "resources/AssetPath.h"
 #include "tools/Log.h"
 
+#include "config/Settings.h"
+
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -33,6 +37,36 @@ constexpr std::array<ProgramSources, 8> programSources{{
 
 } // namespace
 
+const Resources::Shader& OpenGLRenderer::LightingProgram(ShaderProgram key, bool withoutHighlights)
+{
+    const Resources::Shader& general = Program(key);
+    if (renderEveryShadowMap || !general.Linked()) {
+        return general;
+    }
+    const Settings& settings = Settings::Instance();
+    const std::uint32_t shadowMode = std::min<std::uint32_t>(settings.shadowMode, 3);
+    const bool normalMapping = settings.renderToggles.at(RenderToggle::NormalMapping);
+    const bool plain = withoutHighlights && key == ShaderProgram::Basic;
+    const std::uint32_t variant = (static_cast<std::uint32_t>(key) << 4) | (shadowMode << 2) |
+                                  (normalMapping ? 2u : 0u) | (plain ? 1u : 0u);
+    const auto found = lightingVariants.find(variant);
+    if (found != lightingVariants.end()) {
+        return found->second;
+    }
+    const auto sources = std::find_if(programSources.begin(), programSources.end(),
+                                      [key](const ProgramSources& entry) { return entry.key == key; });
+    std::string defines = "#define FIXED_SHADOWS " + std::to_string(shadowMode) + "\n#define FIXED_NORMAL_MAPPING " +
+                          (normalMapping ? "1" : "0") + "\n";
+    if (plain) {
+        defines += "#define WITHOUT_HIGHLIGHTS\n";
+    }
+    Resources::Shader built(GetAssetPath(sources->vertex), GetAssetPath(sources->fragment), std::string(), defines);
+    if (!built.Linked()) {
+        return general;
+    }
+    return lightingVariants.emplace(variant, built).first->second;
+}
+
 void OpenGLRenderer::InitShaders()
 {
     LogEvent("OpenGL Renderer Init Shaders");
@@ -51,6 +85,9 @@ void OpenGLRenderer::InitShaders()
     Program(ShaderProgram::Skybox).SetInt("skybox", 0);
     Program(ShaderProgram::Simple).Use();
     Program(ShaderProgram::ShadowsDepth).Use();
+    // The frame's own lighting programs, built now rather than in the first frame.
+    LightingProgram(ShaderProgram::Basic, true);
+    LightingProgram(ShaderProgram::MaterialMaps, false);
 }
 
 } // namespace oru::quor::Renderer::OpenGL

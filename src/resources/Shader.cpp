@@ -16,12 +16,13 @@ namespace {
 constexpr GLsizei infoLogSize = 1024;
 }
 
-Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath)
+Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines)
 {
     const bool hasGeometry = !geometryPath.empty();
-    const std::string vertexSource = ReadSourceFile(vertexPath);
-    const std::string fragmentSource = ReadSourceFile(fragmentPath);
-    const std::string geometrySource = hasGeometry ? ReadSourceFile(geometryPath) : std::string();
+    const std::string vertexSource = WithDefines(ReadSourceFile(vertexPath), defines);
+    const std::string fragmentSource = WithDefines(ReadSourceFile(fragmentPath), defines);
+    const std::string geometrySource =
+        hasGeometry ? WithDefines(ReadSourceFile(geometryPath), defines) : std::string();
 
     const std::uint32_t vertex = CompileStage(vertexSource, GL_VERTEX_SHADER);
     const std::uint32_t fragment = CompileStage(fragmentSource, GL_FRAGMENT_SHADER);
@@ -46,6 +47,29 @@ Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geo
 void Shader::Use() const
 {
     glUseProgram(ID);
+}
+
+bool Shader::Linked() const
+{
+    GLint linked = GL_FALSE;
+    if (ID != 0) {
+        glGetProgramiv(ID, GL_LINK_STATUS, &linked);
+    }
+    return linked == GL_TRUE;
+}
+
+std::string Shader::WithDefines(std::string source, const std::string& defines)
+{
+    if (defines.empty() || source.empty()) {
+        return source;
+    }
+    // After the #version line, which must come first; #line keeps the
+    // compiler's line numbers those of the file.
+    const std::size_t firstLineEnd = source.find('\n');
+    const std::size_t at = firstLineEnd == std::string::npos ? source.size() : firstLineEnd + 1;
+    const std::string prefix = firstLineEnd == std::string::npos ? "\n" : "";
+    source.insert(at, prefix + defines + "#line 2\n");
+    return source;
 }
 
 void Shader::SetInt(const std::string& name, int value) const

@@ -16,10 +16,14 @@ namespace oru::quor::Resources {
 class Shader {
   public:
     Shader() = default;
-    // Full paths. An empty geometry path builds a two-stage program.
-    Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath);
+    // Full paths. An empty geometry path builds a two-stage program. defines
+    // (lines such as "#define NAME 1\n") go into every stage right after its
+    // first line, the #version line.
+    Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines = {});
 
     void Use() const;
+    // Whether the program linked, so it can draw.
+    bool Linked() const;
 
     // Each setter looks the location up by name at every call and writes to the
     // program that is current, so call Use first.
@@ -32,6 +36,7 @@ class Shader {
 
   private:
     static std::string ReadSourceFile(const std::string& path);
+    static std::string WithDefines(std::string source, const std::string& defines);
     static std::uint32_t CompileStage(const std::string& source, std::uint32_t stageType);
     static void CheckCompileErrors(std::uint32_t stage);
     static void CheckLinkErrors(std::uint32_t program);

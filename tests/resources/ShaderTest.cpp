@@ -196,4 +196,27 @@ TEST(GameShaders, EveryProgramCompilesAndLinksWithoutReport)
     }
 }
 
+TEST_F(ShaderBuild, DefinesGoRightAfterTheVersionLineAndKeepTheFilesLineNumbers)
+{
+    // Compiles only with VALUE defined; line 4 of the file is wrong when BREAK is.
+    WriteFile(folder / "defined.fs.glsl", "#version 330 core\nout vec4 FragColor;\n#ifdef BREAK\nint x = ;\n#endif\n"
+                                          "void main() { FragColor = vec4(VALUE); }\n");
+    const fs::path vertex = folder / "good.vs.glsl";
+    const fs::path fragment = folder / "defined.fs.glsl";
+    Shader shader;
+    ::testing::internal::CaptureStdout();
+    shader = Shader(vertex, fragment, "", "#define VALUE 0.5\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(shader.Linked());
+
+    EXPECT_NE(Build(shader, vertex, fragment), "") << "without the define it does not compile";
+    EXPECT_FALSE(shader.Linked());
+
+    ::testing::internal::CaptureStdout();
+    shader = Shader(vertex, fragment, "", "#define VALUE 0.5\n#define BREAK\n");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("0:4("), std::string::npos) << printed;
+    EXPECT_FALSE(Shader().Linked());
+}
+
 } // namespace

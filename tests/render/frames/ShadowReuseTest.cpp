@@ -1,5 +1,7 @@
-// Shadow maps rendered only for rooms in view that changed must give the very
-// picture of rendering every room's map every frame.
+// Shadow maps rendered only for rooms in view that changed, and the lighting
+// programs built for the frame's settings, must give the very picture of the
+// literal way: every room's map every frame, every room drawn, the general
+// lighting programs.
 #include "level/LevelRendererFixture.h"
 
 #include "render/Camera.h"
@@ -245,6 +247,35 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
     }
     const auto reused = Capture(false, poses, times);
     ExpectSamePictures(everyMap, reused);
+}
+
+// The frame draws with lighting programs built for its shadow mode and normal
+// mapping; the literal way draws with the general programs, whose uniforms
+// decide. Both must light every pixel alike, in every mode.
+TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    const auto& rooms = TheScene().rooms;
+    const auto busiest = std::max_element(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
+        return a.sceneTargets.size() < b.sceneTargets.size();
+    });
+    const oru::pcg::Room& room = busiest->room;
+    const glm::vec3 floorCentre(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+    const glm::vec3 corner(room.width / 2.0f - 1.0f, 0.0f, room.depth / 2.0f - 1.0f);
+    const std::vector<Pose> poses{{floorCentre + corner, -135.0f, -15.0f}, {floorCentre - corner, 45.0f, 5.0f}};
+    clock = 1.3;
+    for (const std::uint32_t mode : {0u, 1u, 2u, 3u}) {
+        for (const bool normalMapping : {false, true}) {
+            SCOPED_TRACE("shadow mode " + std::to_string(mode) + (normalMapping ? ", normal mapping" : ""));
+            Settings::Instance().shadowMode = mode;
+            Settings::Instance().renderToggles[RenderToggle::NormalMapping] = normalMapping;
+            const auto general = Capture(true, poses);
+            const auto built = Capture(false, poses);
+            ExpectSamePictures(general, built);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)

@@ -11,6 +11,22 @@
 // of a generated floor reaches this many.
 #define MAX_POINT_LIGHTS 8
 
+// The renderer builds variants of this program with some switches fixed by a
+// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1). The software
+// rasterizer runs both sides of every branch, so the code a switch turns off
+// only stops costing when it is left out of the program. Without the defines
+// the uniforms decide, and both ways compute the same colours.
+#ifdef FIXED_SHADOWS
+#define SHADOWS FIXED_SHADOWS
+#else
+#define SHADOWS shadows
+#endif
+#ifdef FIXED_NORMAL_MAPPING
+#define NORMAL_MAPPING FIXED_NORMAL_MAPPING
+#else
+#define NORMAL_MAPPING useNormalMapping
+#endif
+
 struct Material {
     sampler2D texture_diffuse1;
     sampler2D texture_specular1;
@@ -68,7 +84,7 @@ const float depthViewRange = 25.0;
 
 vec3 SurfaceNormal(vec3 geometric)
 {
-    if (useNormalMapping == 0 || !useMaterialMaps || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
+    if (NORMAL_MAPPING == 0 || !useMaterialMaps || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
         dot(fs_in.Bitangent, fs_in.Bitangent) < 1e-8) {
         return geometric;
     }
@@ -127,7 +143,7 @@ float ShadowOfFirstLight(vec3 normal)
         return 0.0; // facing away: the light does not reach it anyway
     }
     float bias = DepthBias(distanceToLight, cosIncidence);
-    if (shadows == 1) {
+    if (SHADOWS == 1) {
         return HardShadow(fromLight, distanceToLight, bias);
     }
     return SoftShadow(fromLight, distanceToLight, normal, bias);
@@ -168,7 +184,7 @@ vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, v
 void main()
 {
     vec3 geometricNormal = normalize(fs_in.Normal);
-    if (shadows == 3) {
+    if (SHADOWS == 3) {
         FragColor = vec4(ShadowDepthView(geometricNormal), 1.0);
         return;
     }
@@ -192,7 +208,7 @@ void main()
     vec3 colour = vec3(0.0);
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
-        float shadow = (i == 0 && shadows != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
+        float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
         colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, specularColour, shadow);
     }
     FragColor = vec4(colour * addedColor, 1.0);

@@ -6,6 +6,23 @@
 // of a generated floor reaches this many.
 #define MAX_POINT_LIGHTS 8
 
+// The renderer builds variants of this program with some switches fixed by a
+// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1) and
+// WITHOUT_HIGHLIGHTS for materials whose specular colour is black. The software
+// rasterizer runs both sides of every branch, so the code a switch turns off
+// only stops costing when it is left out of the program. Without the defines
+// the uniforms decide, and both ways compute the same colours.
+#ifdef FIXED_SHADOWS
+#define SHADOWS FIXED_SHADOWS
+#else
+#define SHADOWS shadows
+#endif
+#ifdef FIXED_NORMAL_MAPPING
+#define NORMAL_MAPPING FIXED_NORMAL_MAPPING
+#else
+#define NORMAL_MAPPING useNormalMapping
+#endif
+
 struct Material {
     vec3 ambient;
     vec3 diffuse;
@@ -61,7 +78,7 @@ const float depthViewRange = 25.0;
 
 vec3 SurfaceNormal(vec3 geometric)
 {
-    if (useNormalMapping == 0 || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
+    if (NORMAL_MAPPING == 0 || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
         dot(fs_in.Bitangent, fs_in.Bitangent) < 1e-8) {
         return geometric;
     }
@@ -120,7 +137,7 @@ float ShadowOfFirstLight(vec3 normal)
         return 0.0; // facing away: the light does not reach it anyway
     }
     float bias = DepthBias(distanceToLight, cosIncidence);
-    if (shadows == 1) {
+    if (SHADOWS == 1) {
         return HardShadow(fromLight, distanceToLight, bias);
     }
     return SoftShadow(fromLight, distanceToLight, normal, bias);
@@ -146,21 +163,25 @@ vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, v
     float distanceToLight = length(toLight);
     vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
     float diffuseAmount = max(dot(normal, lightDirection), 0.0);
-    vec3 reflected = reflect(-lightDirection, normal);
-    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
     float attenuation =
         1.0 / (light.constant + light.linear * distanceToLight + light.quadratic * distanceToLight * distanceToLight);
 
     vec3 ambient = light.ambient * smpMaterial.ambient * albedo;
     vec3 diffuse = light.diffuse * diffuseAmount * smpMaterial.diffuse * albedo;
+#ifdef WITHOUT_HIGHLIGHTS
+    vec3 specular = vec3(0.0);
+#else
+    vec3 reflected = reflect(-lightDirection, normal);
+    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
     vec3 specular = light.diffuse * specularAmount * smpMaterial.specular;
+#endif
     return attenuation * (ambient + (1.0 - shadow) * (diffuse + specular));
 }
 
 void main()
 {
     vec3 geometricNormal = normalize(fs_in.Normal);
-    if (shadows == 3) {
+    if (SHADOWS == 3) {
         FragColor = vec4(ShadowDepthView(geometricNormal), 1.0);
         return;
     }
@@ -173,7 +194,7 @@ void main()
     vec3 colour = vec3(0.0);
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
-        float shadow = (i == 0 && shadows != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
+        float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
         colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, shadow);
     }
     FragColor = vec4(colour * addedColor, 1.0);
