@@ -158,6 +158,19 @@ class ShadowReuseTest : public LevelRendererTest {
         return poses;
     }
 
+    // The room with the most targets: its centre at standing height, and the
+    // way from there to a point a unit in from one of its corners.
+    static void BusiestRoom(glm::vec3& floorCentre, glm::vec3& corner)
+    {
+        const auto& rooms = TheScene().rooms;
+        const auto busiest = std::max_element(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
+            return a.sceneTargets.size() < b.sceneTargets.size();
+        });
+        const oru::pcg::Room& room = busiest->room;
+        floorCentre = glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+        corner = glm::vec3(room.width / 2.0f - 1.0f, 0.0f, room.depth / 2.0f - 1.0f);
+    }
+
     // Poses with a time each: the targets swing from one frame to the next.
     std::vector<std::vector<std::uint8_t>> Capture(bool everyMapEveryFrame, const std::vector<Pose>& poses,
                                                    const std::vector<double>& times = {})
@@ -227,13 +240,9 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
 {
     BuildLevel(1234);
     renderer->InitCamera();
-    const auto& rooms = TheScene().rooms;
-    const auto busiest = std::max_element(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
-        return a.sceneTargets.size() < b.sceneTargets.size();
-    });
-    const oru::pcg::Room& room = busiest->room;
-    const glm::vec3 floorCentre(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
-    const glm::vec3 corner(room.width / 2.0f - 1.0f, 0.0f, room.depth / 2.0f - 1.0f);
+    glm::vec3 floorCentre;
+    glm::vec3 corner;
+    BusiestRoom(floorCentre, corner);
     std::vector<Pose> poses;
     std::vector<double> times;
     for (int frame = 0; frame < 16; ++frame) {
@@ -256,13 +265,9 @@ TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
 {
     BuildLevel(1234);
     renderer->InitCamera();
-    const auto& rooms = TheScene().rooms;
-    const auto busiest = std::max_element(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
-        return a.sceneTargets.size() < b.sceneTargets.size();
-    });
-    const oru::pcg::Room& room = busiest->room;
-    const glm::vec3 floorCentre(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
-    const glm::vec3 corner(room.width / 2.0f - 1.0f, 0.0f, room.depth / 2.0f - 1.0f);
+    glm::vec3 floorCentre;
+    glm::vec3 corner;
+    BusiestRoom(floorCentre, corner);
     const std::vector<Pose> poses{{floorCentre + corner, -135.0f, -15.0f}, {floorCentre - corner, 45.0f, 5.0f}};
     clock = 1.3;
     for (const std::uint32_t mode : {0u, 1u, 2u, 3u}) {
