@@ -268,7 +268,7 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
         // Targets stand in front of the walls: drawn first, they spare the
         // shading of the wall behind them.
         DrawRoomTargets(room, frame, lightPositions);
-        const auto& basic = LightingProgram(ShaderProgram::Basic, room.material.specular == glm::vec3(0.0f));
+        const auto& basic = LightingProgram(ShaderProgram::Basic);
         basic.Use();
         basic.SetMat4("view", frame.view);
         basic.SetMat4("projection", frame.projection);
@@ -294,7 +294,7 @@ void OpenGLRenderer::DrawRoomTargets(const Level::SceneRoom& room, const Frame& 
                                      const std::vector<glm::vec3>& lightPositions)
 {
     const Settings& settings = Settings::Instance();
-    const auto& program = LightingProgram(ShaderProgram::MaterialMaps, false);
+    const auto& program = LightingProgram(ShaderProgram::MaterialMaps);
     const bool debugDraw = Toggle(RenderToggle::DebugDraw);
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         Resources::Model& model =

@@ -185,11 +185,10 @@ class OpenGLRenderer {
     std::vector<std::size_t> roomDrawOrder; // scene indices, nearest room first
     const Resources::Shader& Program(ShaderProgram key) const { return shaders.at(key); }
     // The lighting program (Basic or MaterialMaps) for this frame's shadow mode
-    // and normal mapping, and, for Basic, a material with no highlight: the
-    // program's source built with those switches fixed, on first use. The
-    // literal way, or a program of the table that did not link, uses the
-    // table's program.
-    const Resources::Shader& LightingProgram(ShaderProgram key, bool withoutHighlights);
+    // and normal mapping: the program's source built with those switches fixed,
+    // on first use. The literal way, or a program of the table that did not
+    // link, uses the table's program.
+    const Resources::Shader& LightingProgram(ShaderProgram key);
     std::unordered_map<std::uint32_t, Resources::Shader> lightingVariants;
 };
 

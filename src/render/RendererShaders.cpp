@@ -37,7 +37,7 @@ constexpr std::array<ProgramSources, 8> programSources{{
 
 } // namespace
 
-const Resources::Shader& OpenGLRenderer::LightingProgram(ShaderProgram key, bool withoutHighlights)
+const Resources::Shader& OpenGLRenderer::LightingProgram(ShaderProgram key)
 {
     const Resources::Shader& general = Program(key);
     if (renderEveryShadowMap || !general.Linked()) {
@@ -46,20 +46,16 @@ const Resources::Shader& OpenGLRenderer::LightingProgram(ShaderProgram key, bool
     const Settings& settings = Settings::Instance();
     const std::uint32_t shadowMode = std::min<std::uint32_t>(settings.shadowMode, 3);
     const bool normalMapping = settings.renderToggles.at(RenderToggle::NormalMapping);
-    const bool plain = withoutHighlights && key == ShaderProgram::Basic;
-    const std::uint32_t variant = (static_cast<std::uint32_t>(key) << 4) | (shadowMode << 2) |
-                                  (normalMapping ? 2u : 0u) | (plain ? 1u : 0u);
+    const std::uint32_t variant =
+        (static_cast<std::uint32_t>(key) << 3) | (shadowMode << 1) | (normalMapping ? 1u : 0u);
     const auto found = lightingVariants.find(variant);
     if (found != lightingVariants.end()) {
         return found->second;
     }
     const auto sources = std::find_if(programSources.begin(), programSources.end(),
                                       [key](const ProgramSources& entry) { return entry.key == key; });
-    std::string defines = "#define FIXED_SHADOWS " + std::to_string(shadowMode) + "\n#define FIXED_NORMAL_MAPPING " +
-                          (normalMapping ? "1" : "0") + "\n";
-    if (plain) {
-        defines += "#define WITHOUT_HIGHLIGHTS\n";
-    }
+    const std::string defines = "#define FIXED_SHADOWS " + std::to_string(shadowMode) +
+                                "\n#define FIXED_NORMAL_MAPPING " + (normalMapping ? "1" : "0") + "\n";
     Resources::Shader built(GetAssetPath(sources->vertex), GetAssetPath(sources->fragment), std::string(), defines);
     if (!built.Linked()) {
         return general;
@@ -86,8 +82,8 @@ void OpenGLRenderer::InitShaders()
     Program(ShaderProgram::Simple).Use();
     Program(ShaderProgram::ShadowsDepth).Use();
     // The frame's own lighting programs, built now rather than in the first frame.
-    LightingProgram(ShaderProgram::Basic, true);
-    LightingProgram(ShaderProgram::MaterialMaps, false);
+    LightingProgram(ShaderProgram::Basic);
+    LightingProgram(ShaderProgram::MaterialMaps);
 }
 
 } // namespace oru::quor::Renderer::OpenGL

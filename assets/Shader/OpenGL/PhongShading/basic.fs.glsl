@@ -7,8 +7,7 @@
 #define MAX_POINT_LIGHTS 8
 
 // The renderer builds variants of this program with some switches fixed by a
-// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1) and
-// WITHOUT_HIGHLIGHTS for materials whose specular colour is black. The software
+// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1). The software
 // rasterizer runs both sides of every branch, so the code a switch turns off
 // only stops costing when it is left out of the program. Without the defines
 // the uniforms decide, and both ways compute the same colours.
@@ -163,18 +162,14 @@ vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, v
     float distanceToLight = length(toLight);
     vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
     float diffuseAmount = max(dot(normal, lightDirection), 0.0);
+    vec3 reflected = reflect(-lightDirection, normal);
+    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
     float attenuation =
         1.0 / (light.constant + light.linear * distanceToLight + light.quadratic * distanceToLight * distanceToLight);
 
     vec3 ambient = light.ambient * smpMaterial.ambient * albedo;
     vec3 diffuse = light.diffuse * diffuseAmount * smpMaterial.diffuse * albedo;
-#ifdef WITHOUT_HIGHLIGHTS
-    vec3 specular = vec3(0.0);
-#else
-    vec3 reflected = reflect(-lightDirection, normal);
-    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
     vec3 specular = light.diffuse * specularAmount * smpMaterial.specular;
-#endif
     return attenuation * (ambient + (1.0 - shadow) * (diffuse + specular));
 }
 
