@@ -265,9 +265,6 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
             continue;
         }
         const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
-        // Targets stand in front of the walls: drawn first, they spare the
-        // shading of the wall behind them.
-        DrawRoomTargets(room, frame, lightPositions);
         const auto& basic = LightingProgram(ShaderProgram::Basic);
         basic.Use();
         basic.SetMat4("view", frame.view);
@@ -286,6 +283,7 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
             basic.SetInt("useDrawColor", mesh.useColor ? 1 : 0);
             mesh.Draw(basic.ID, room.shadowMap.shadowDepthMap, false);
         }
+        DrawRoomTargets(room, frame, lightPositions);
         DrawRoomCollisionBoxes(room, frame);
     }
 }
