@@ -187,10 +187,10 @@ void OpenGLRenderer::RenderShadowMaps(const Frame& frame)
         // rendered again, and of those only the ones whose shadow the view takes in.
         const glm::vec3 lightPos = room.lights.front().position + offset;
         ShadowMapUpdate update = ShadowMapUpdate::Everything();
-        if (!renderEveryShadowMap && roomsInView[i] == 0) {
-            continue;
-        }
         if (!renderEveryShadowMap) {
+            if (roomsInView[i] == 0) {
+                continue;
+            }
             update = room.shadowMap.content.Changes(room, lightPos, nearPlane, farPlane);
             glm::vec3 low;
             glm::vec3 high;
@@ -264,7 +264,6 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
             DrawRoomCollisionBoxes(room, frame);
             continue;
         }
-        const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
         const auto& basic = LightingProgram(ShaderProgram::Basic);
         basic.Use();
         basic.SetMat4("view", frame.view);
@@ -276,6 +275,7 @@ void OpenGLRenderer::DrawRooms(const Frame& frame)
         basic.SetVec3("addedColor", room.material.diffuse);
         basic.SetInt("useNormalMapping", normalMapping);
         room.material.Apply(basic.ID);
+        const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
         SetRoomLightUniforms(basic, room.lights, lightPositions);
         basic.SetFloat("far_plane", farPlane);
         basic.SetInt("shadows", shadows);

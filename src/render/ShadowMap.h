@@ -41,9 +41,9 @@ class ShadowMap {
     // drawScene(std::uint32_t current, const ShadowPassArea&) is called once per
     // pass and draws the room, or the part of it that reaches the area, with the
     // program current: the face matrices around lightPos, "far_plane",
-    // "lightPos" and an identity "model" are set. The
-    // map's storage is given at its first pass. Leaves a framebuffer of the map
-    // bound; the caller binds the next one.
+    // "lightPos" and an identity "model" are set. The map's storage is given at
+    // its first pass. Leaves a framebuffer of the map bound; the caller binds the
+    // next one.
     template <typename DrawScene>
     void Render(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
                 const ShadowMapUpdate& update, std::uint32_t faceProgram, DrawScene&& drawScene)
