@@ -3,7 +3,6 @@
 #include "render/ShadowMapContent.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -90,19 +89,8 @@ RoomPortals::ScreenRect RoomPortals::Projected(const Box& opening, const glm::ma
     // Half a pixel and more of a wide window: rounding never takes away a pixel.
     constexpr float margin = 2e-3f;
     ScreenRect rect;
-    rect.low = glm::vec2(std::numeric_limits<float>::infinity());
-    rect.high = glm::vec2(-std::numeric_limits<float>::infinity());
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) != 0 ? opening.high.x : opening.low.x,
-                              (corner & 2) != 0 ? opening.high.y : opening.low.y,
-                              (corner & 4) != 0 ? opening.high.z : opening.low.z);
-        const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
-        if (clip.w < inFront) {
-            return WholeScreen();
-        }
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        rect.low = glm::min(rect.low, ndc);
-        rect.high = glm::max(rect.high, ndc);
+    if (!ProjectBox(viewProjection, opening.low, opening.high, inFront, rect.low, rect.high)) {
+        return WholeScreen();
     }
     rect.low -= margin;
     rect.high += margin;

@@ -17,6 +17,12 @@ namespace {
 // Walls are thin boxes around the room's outline; this keeps them inside.
 constexpr float wallMargin = 0.5f;
 
+// A face's pixel edge in normalised device coordinates.
+float PixelToNdc(std::int32_t pixel)
+{
+    return 2.0f * static_cast<float>(pixel) / shadowMapSize - 1.0f;
+}
+
 const Resources::Model* TargetModel(const Collision::SceneTarget& target)
 {
     if (target.modelHandle < 0) {
@@ -44,21 +50,12 @@ void ShadowMapUpdate::Add(std::uint32_t face, const FaceRegion& region)
 
 FaceRegion ProjectedRegion(const glm::mat4& faceMatrix, const glm::vec3& low, const glm::vec3& high)
 {
-    // With every corner in front of the light the box projects inside the
-    // corners' projections; a box reaching behind it can spread over the face.
+    // A box reaching behind the light's plane can spread over the face.
     constexpr float inFront = 1e-4f;
-    glm::vec2 lowest(std::numeric_limits<float>::infinity());
-    glm::vec2 highest(-std::numeric_limits<float>::infinity());
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
-                              (corner & 4) != 0 ? high.z : low.z);
-        const glm::vec4 clip = faceMatrix * glm::vec4(point, 1.0f);
-        if (clip.w < inFront) {
-            return FaceRegion{};
-        }
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        lowest = glm::min(lowest, ndc);
-        highest = glm::max(highest, ndc);
+    glm::vec2 lowest;
+    glm::vec2 highest;
+    if (!ProjectBox(faceMatrix, low, high, inFront, lowest, highest)) {
+        return FaceRegion{};
     }
     const auto toPixel = [](float ndc) { return (glm::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * shadowMapSize; };
     FaceRegion region;
@@ -67,6 +64,27 @@ FaceRegion ProjectedRegion(const glm::mat4& faceMatrix, const glm::vec3& low, co
     region.x1 = std::min(shadowMapSize, static_cast<std::int32_t>(std::ceil(toPixel(highest.x))) + 1);
     region.y1 = std::min(shadowMapSize, static_cast<std::int32_t>(std::ceil(toPixel(highest.y))) + 1);
     return region;
+}
+
+bool ProjectBox(const glm::mat4& viewProjection, const glm::vec3& low, const glm::vec3& high, float inFront,
+                glm::vec2& ndcLow, glm::vec2& ndcHigh)
+{
+    glm::vec2 lowest(std::numeric_limits<float>::infinity());
+    glm::vec2 highest(-std::numeric_limits<float>::infinity());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                              (corner & 4) != 0 ? high.z : low.z);
+        const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+        if (clip.w < inFront) {
+            return false;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lowest = glm::min(lowest, ndc);
+        highest = glm::max(highest, ndc);
+    }
+    ndcLow = lowest;
+    ndcHigh = highest;
+    return true;
 }
 
 ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
@@ -158,9 +176,8 @@ std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::ve
             continue;
         }
         const FaceRegion& region = update.regions[face];
-        const auto toNdc = [](std::int32_t pixel) { return 2.0f * static_cast<float>(pixel) / shadowMapSize - 1.0f; };
-        const glm::vec2 low = glm::vec2(toNdc(region.x0), toNdc(region.y0)) - readSpread;
-        const glm::vec2 high = glm::vec2(toNdc(region.x1), toNdc(region.y1)) + readSpread;
+        const glm::vec2 low = glm::vec2(PixelToNdc(region.x0), PixelToNdc(region.y0)) - readSpread;
+        const glm::vec2 high = glm::vec2(PixelToNdc(region.x1), PixelToNdc(region.y1)) + readSpread;
         // The pyramid from the light through the region's corners, cut where its
         // depth along the face's axis reaches the room's farthest corner.
         const glm::mat4 inverse = glm::inverse(matrices[face]);
@@ -225,9 +242,8 @@ ShadowPassArea ShadowPassArea::Region(const glm::mat4& faceMatrix, const FaceReg
 {
     // Stretches the region's part of the face's clip space over the whole of
     // it, so the frustum planes run along the region's edges.
-    const auto toNdc = [](std::int32_t pixel) { return 2.0f * static_cast<float>(pixel) / shadowMapSize - 1.0f; };
-    const glm::vec2 low(toNdc(region.x0), toNdc(region.y0));
-    const glm::vec2 high(toNdc(region.x1), toNdc(region.y1));
+    const glm::vec2 low(PixelToNdc(region.x0), PixelToNdc(region.y0));
+    const glm::vec2 high(PixelToNdc(region.x1), PixelToNdc(region.y1));
     return ShadowPassArea(CropToPart(low, high) * faceMatrix);
 }
 

@@ -109,6 +109,13 @@ class ViewFrustum {
     glm::vec4 planes[6];
 };
 
+// Where the box [low, high] lands on the screen of viewProjection: the bounds
+// [ndcLow, ndcHigh] of its corners in normalised device coordinates, which hold
+// all of it while every corner lies at least inFront ahead of the eye's plane.
+// False, leaving the bounds alone, when a corner does not.
+bool ProjectBox(const glm::mat4& viewProjection, const glm::vec3& low, const glm::vec3& high, float inFront,
+                glm::vec2& ndcLow, glm::vec2& ndcHigh);
+
 // Stretches the part [low, high] of clip space's x and y (in normalised device
 // coordinates) over the whole of it: crop * viewProjection is the frustum of that
 // part of the picture.
