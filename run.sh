@@ -32,6 +32,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   screen="$(setting scr_width 1280)x$(setting scr_height 720)x24"
   rm -f screenshots/*.png screenshots/console.txt
   status=0
+  # The round stops itself after DEMO_TOTAL_TIMEOUT (240 s); the outer limit only catches a hang.
   timeout 300 xvfb-run -a -s "-screen 0 $screen" \
     bash -c '. scripts/demo-steps.sh && demo_play ./build/quorax screenshots' || status=$?
   stats=$(grep '^Game Stats ' screenshots/console.txt 2>/dev/null | tail -n 1 || true)

@@ -18,4 +18,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j2 --timeout 600 "$@"
+# -noreset: every GL test process opens and closes the display; without it the
+# server resets whenever its last client leaves, and a process that connects
+# during the reset fails to open the display.
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --output-on-failure -j2 --timeout 600 "$@"

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a whole settings file are loaded and saved again.
-// Whatever the input, the saved file must be the ten well-formed lines in their fixed
+// Whatever the input, the saved file must be one well-formed line per setting in their fixed
 // order, holding exactly the values a plain reading of the input gives, and loading
 // the saved file must give the same file again. Any violation aborts.
 
@@ -32,23 +32,56 @@ using oru::quor::IntSetting;
 using oru::quor::RenderToggle;
 using oru::quor::Settings;
 
-// Written out here rather than taken from the game's key tables, so a wrong table is caught too.
-constexpr std::array<const char*, 10> fileKeys{
-    "scr_width",     "scr_height",          "rng_mode",           "rng_seed", "rnd_near", "rnd_far", "rnd_vsync",
-    "rng_printseed", "rnd_gammacorrection", "rnd_colorcoderooms",
+enum class Kind { Int, Float, Bool };
+
+// Written out here rather than taken from the game's row table, so a wrong table is caught too:
+// the stored settings in file order, each with its default and the closed range it accepts.
+struct Key {
+    const char* name;
+    Kind kind;
+    std::uint32_t id; // enumerator within its kind
+    double defaultValue;
+    double minimum;
+    double maximum;
 };
-constexpr std::size_t firstFloat = 4;
-constexpr std::size_t firstBool = 6;
+constexpr double anyUnsigned = 4294967295.0;
+constexpr std::array fileKeys{
+    Key{"scr_width", Kind::Int, 0, 1280, 1, 16384},
+    Key{"scr_height", Kind::Int, 1, 720, 1, 16384},
+    Key{"rng_mode", Kind::Int, 2, 0, 0, anyUnsigned},
+    Key{"rng_seed", Kind::Int, 3, 0, 0, anyUnsigned},
+    Key{"rnd_near", Kind::Float, 0, 0.1, 0.001, 1000},
+    Key{"rnd_far", Kind::Float, 1, 300, 0.01, 1000000},
+    Key{"rnd_vsync", Kind::Bool, 0, 0, 0, anyUnsigned},
+    Key{"rng_printseed", Kind::Bool, 1, 1, 0, anyUnsigned},
+    Key{"rnd_gammacorrection", Kind::Bool, 2, 1, 0, anyUnsigned},
+    Key{"rnd_colorcoderooms", Kind::Bool, 3, 0, 0, anyUnsigned},
+};
+constexpr std::size_t CountOf(Kind kind)
+{
+    std::size_t count = 0;
+    for (const Key& key : fileKeys) {
+        count += key.kind == kind ? 1 : 0;
+    }
+    return count;
+}
 
 const char* const inputPath = "input.cfg";
 const char* const savePath = "saved.cfg";
 fs::path workFolder;
 
-// The ten values in file order; floats kept as bits so that -0 and 0 differ.
-using Values = std::array<std::uint32_t, 10>;
+// The values in file order; floats kept as bits so that -0 and 0 differ.
+using Values = std::array<std::uint32_t, fileKeys.size()>;
 
-const Values defaults{1280, 720, 0, 0, std::bit_cast<std::uint32_t>(0.1f), std::bit_cast<std::uint32_t>(300.0f),
-                      0,    1,   1, 0};
+const Values defaults = [] {
+    Values values{};
+    for (std::size_t index = 0; index < fileKeys.size(); ++index) {
+        const Key& key = fileKeys[index];
+        values[index] = key.kind == Kind::Float ? std::bit_cast<std::uint32_t>(static_cast<float>(key.defaultValue))
+                                                : static_cast<std::uint32_t>(key.defaultValue);
+    }
+    return values;
+}();
 
 void RemoveWorkFolder()
 {
@@ -115,15 +148,17 @@ Values ExpectedValues(const std::string& content)
         const std::string key = line.substr(0, blank);
         const std::string value = blank == std::string::npos ? line : line.substr(blank + 1);
         for (std::size_t index = 0; index < fileKeys.size(); ++index) {
-            if (key != fileKeys[index]) {
+            const Key& row = fileKeys[index];
+            if (key != row.name) {
                 continue;
             }
-            if (index >= firstFloat && index < firstBool) {
-                if (const auto number = ReadFloat(value)) {
+            const auto inRange = [&row](double number) { return number >= row.minimum && number <= row.maximum; };
+            if (row.kind == Kind::Float) {
+                if (const auto number = ReadFloat(value); number && inRange(*number)) {
                     values[index] = std::bit_cast<std::uint32_t>(*number);
                 }
-            } else if (const auto number = ReadUnsigned(value)) {
-                values[index] = index >= firstBool ? (*number != 0 ? 1 : 0) : *number;
+            } else if (const auto number = ReadUnsigned(value); number && inRange(*number)) {
+                values[index] = row.kind == Kind::Bool ? (*number != 0 ? 1 : 0) : *number;
             }
         }
     }
@@ -132,26 +167,30 @@ Values ExpectedValues(const std::string& content)
 
 Values StoredValues(Settings& settings)
 {
-    return {
-        settings.intSettings[IntSetting::ScreenWidth],
-        settings.intSettings[IntSetting::ScreenHeight],
-        settings.intSettings[IntSetting::RngMode],
-        settings.intSettings[IntSetting::RngSeed],
-        std::bit_cast<std::uint32_t>(settings.floatSettings[FloatSetting::NearPlane]),
-        std::bit_cast<std::uint32_t>(settings.floatSettings[FloatSetting::FarPlane]),
-        settings.boolSettings[BoolSetting::VSync] ? 1u : 0u,
-        settings.boolSettings[BoolSetting::PrintSeed] ? 1u : 0u,
-        settings.boolSettings[BoolSetting::GammaCorrection] ? 1u : 0u,
-        settings.boolSettings[BoolSetting::ColorCodeRooms] ? 1u : 0u,
-    };
+    Values values{};
+    for (std::size_t index = 0; index < fileKeys.size(); ++index) {
+        const Key& key = fileKeys[index];
+        switch (key.kind) {
+        case Kind::Int:
+            values[index] = settings.intSettings[static_cast<IntSetting>(key.id)];
+            break;
+        case Kind::Float:
+            values[index] = std::bit_cast<std::uint32_t>(settings.floatSettings[static_cast<FloatSetting>(key.id)]);
+            break;
+        case Kind::Bool:
+            values[index] = settings.boolSettings[static_cast<BoolSetting>(key.id)] ? 1u : 0u;
+            break;
+        }
+    }
+    return values;
 }
 
 std::string Describe(const Values& values)
 {
     std::ostringstream out;
     for (std::size_t index = 0; index < values.size(); ++index) {
-        out << ' ' << fileKeys[index] << '=';
-        if (index >= firstFloat && index < firstBool) {
+        out << ' ' << fileKeys[index].name << '=';
+        if (fileKeys[index].kind == Kind::Float) {
             out << std::bit_cast<float>(values[index]);
         } else {
             out << values[index];
@@ -190,7 +229,7 @@ bool IsUnsignedDecimal(const std::string& text)
     return std::stoull(text) <= std::numeric_limits<std::uint32_t>::max();
 }
 
-// The saved file: ten lines "key value\n" in the fixed order, each value a well-formed text of
+// The saved file: one line "key value\n" per setting in the fixed order, each value a well-formed text of
 // its type that reads back as the value that was stored.
 void CheckSavedFile(const std::string& saved, const Values& stored)
 {
@@ -198,17 +237,17 @@ void CheckSavedFile(const std::string& saved, const Values& stored)
     for (std::size_t index = 0; index < fileKeys.size(); ++index) {
         const std::size_t end = saved.find('\n', start);
         if (end == std::string::npos) {
-            Fail("saved file has fewer than ten lines:\n" + saved);
+            Fail("saved file has fewer lines than settings:\n" + saved);
         }
         const std::string line = saved.substr(start, end - start);
         start = end + 1;
 
-        const std::string prefix = std::string(fileKeys[index]) + ' ';
+        const std::string prefix = std::string(fileKeys[index].name) + ' ';
         if (line.compare(0, prefix.size(), prefix) != 0) {
             Fail("saved line " + std::to_string(index + 1) + " does not start with \"" + prefix + "\": " + line);
         }
         const std::string value = line.substr(prefix.size());
-        if (index >= firstFloat && index < firstBool) {
+        if (fileKeys[index].kind == Kind::Float) {
             char* end = nullptr;
             const float number = std::strtof(value.c_str(), &end);
             const float expected = std::bit_cast<float>(stored[index]);
@@ -218,7 +257,7 @@ void CheckSavedFile(const std::string& saved, const Values& stored)
                 !(std::fabs(number - expected) <= tolerance)) {
                 Fail("saved float line is malformed or wrong: " + line + Describe(stored));
             }
-        } else if (index >= firstBool) {
+        } else if (fileKeys[index].kind == Kind::Bool) {
             if (value != (stored[index] != 0 ? "1" : "0")) {
                 Fail("saved bool line is malformed or wrong: " + line);
             }
@@ -227,7 +266,7 @@ void CheckSavedFile(const std::string& saved, const Values& stored)
         }
     }
     if (start != saved.size()) {
-        Fail("saved file has more than ten lines:\n" + saved);
+        Fail("saved file has more lines than settings:\n" + saved);
     }
 }
 
@@ -277,8 +316,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("a render switch was set from the file: " + std::to_string(static_cast<int>(toggle)));
         }
     }
-    if (settings.shadowMode != 2 || settings.renderToggles.size() != 5 || settings.intSettings.size() != 4 ||
-        settings.floatSettings.size() != 2 || settings.boolSettings.size() != 4) {
+    if (settings.shadowMode != 2 || settings.renderToggles.size() != 5 ||
+        settings.intSettings.size() != CountOf(Kind::Int) || settings.floatSettings.size() != CountOf(Kind::Float) ||
+        settings.boolSettings.size() != CountOf(Kind::Bool)) {
         Fail("the file changed the shadow mode or the set of settings");
     }
 

@@ -13,9 +13,13 @@
 #   DEMO_START_TIMEOUT seconds to wait for the first frame (60)
 #   DEMO_FRAME_TIMEOUT seconds to wait for one frame (30); the software renderer
 #                      takes from a tenth of a second to over a second per frame
+#   DEMO_TOTAL_TIMEOUT seconds the whole round may take (240): past it the game is
+#                      stopped, every step still to come fails at once, and the
+#                      round ends within a few seconds
 
 DEMO_START_TIMEOUT=${DEMO_START_TIMEOUT:-60}
 DEMO_FRAME_TIMEOUT=${DEMO_FRAME_TIMEOUT:-30}
+DEMO_TOTAL_TIMEOUT=${DEMO_TOTAL_TIMEOUT:-240}
 
 DEMO_PID=""
 DEMO_WINDOW=""
@@ -23,6 +27,7 @@ DEMO_DIR=""
 DEMO_CONSOLE=""
 DEMO_EXIT=""
 DEMO_TURN_STEP=300
+DEMO_WATCHDOG=""
 
 demo_say() {
   echo "demo [${SECONDS}s]: $*"
@@ -42,6 +47,12 @@ demo_start() {
   "$game" >"$DEMO_CONSOLE" 2>&1 &
   DEMO_PID=$!
   demo_say "started $game (pid $DEMO_PID) in $(pwd)"
+  (
+    sleep "$DEMO_TOTAL_TIMEOUT"
+    demo_say "the round took over ${DEMO_TOTAL_TIMEOUT} s: stopping the game"
+    kill "$DEMO_PID" 2>/dev/null
+  ) &
+  DEMO_WATCHDOG=$!
 }
 
 demo_camera_reports() {
@@ -153,6 +164,7 @@ demo_walk() {
       started=0
       break
     fi
+    demo_running || break
     sleep 0.1
   done
   xdotool keyup w
@@ -182,6 +194,7 @@ demo_print_stats() {
   xdotool key F3
   for _ in $(seq 1 $((DEMO_FRAME_TIMEOUT * 10))); do
     grep -q "^Game Stats " "$DEMO_CONSOLE" && return 0
+    demo_running || break
     sleep 0.1
   done
   demo_say "no statistics line after F3"
@@ -223,6 +236,15 @@ demo_quit() {
   DEMO_EXIT=0
   wait "$DEMO_PID" || DEMO_EXIT=$?
   demo_say "the game ended with exit code $DEMO_EXIT"
+  demo_stop_watchdog
+}
+
+demo_stop_watchdog() {
+  if [ -n "$DEMO_WATCHDOG" ]; then
+    pkill -P "$DEMO_WATCHDOG" sleep 2>/dev/null
+    kill "$DEMO_WATCHDOG" 2>/dev/null
+  fi
+  DEMO_WATCHDOG=""
 }
 
 # The whole round. Returns 0 when every step worked and the game ended with 0.
@@ -244,6 +266,7 @@ demo_play() {
     failed=1
     demo_running && kill "$DEMO_PID" 2>/dev/null
     wait "$DEMO_PID" 2>/dev/null
+    demo_stop_watchdog
     DEMO_EXIT=1
   fi
   echo "---- game console ----"

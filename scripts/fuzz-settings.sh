@@ -27,12 +27,9 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-sources=(
-  "$root/fuzz/SettingsFuzzer.cpp"
-  "$root/src/config/Settings.cpp"
-  "$root/src/config/SettingsKeys.cpp"
-)
-inputs=("${sources[@]}" "$root/src/config/Settings.h" "$root/src/config/SettingsKeys.h" "$0")
+# The settings code is the whole config folder, which depends on nothing else of the game.
+sources=("$root/fuzz/SettingsFuzzer.cpp" "$root"/src/config/*.cpp)
+inputs=("${sources[@]}" "$root"/src/config/*.h "$0")
 binary=$build/settings_fuzzer
 mkdir -p "$build/settings-corpus" "$build/settings-findings"
 

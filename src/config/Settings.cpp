@@ -1,7 +1,5 @@
 #include "config/Settings.h"
 
-#include "config/SettingsKeys.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,9 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <variant>
+
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -61,9 +62,32 @@ std::optional<float> ParseFloat(const std::string& text)
     return value;
 }
 
-void ReportInvalidValue(const std::string& key)
+template <typename... Ts> struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// A key as it can be shown on a terminal: bytes that are not printable ASCII
+// are written as \xNN, so a binary file cannot send control sequences, and a
+// very long key is cut.
+std::string PrintableKey(const std::string& key)
 {
-    std::cout << "ERROR: invalid value for setting key: " << key << std::endl;
+    constexpr std::size_t longestShown = 64;
+    std::string shown;
+    for (std::size_t i = 0; i < key.size() && i < longestShown; ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        if ((byte >= 0x20 && byte < 0x7f) || byte == '\t') {
+            shown += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    if (key.size() > longestShown) {
+        shown += "... (" + std::to_string(key.size()) + " bytes)";
+    }
+    return shown;
 }
 
 } // namespace
@@ -74,7 +98,9 @@ Settings& Settings::Instance()
     return instance;
 }
 
-Settings::Settings()
+Settings::Settings() : Settings(settingRows) {}
+
+Settings::Settings(std::span<const SettingRow> rows) : rows(rows.begin(), rows.end())
 {
     ResetToDefaults();
 }
@@ -82,28 +108,20 @@ Settings::Settings()
 void Settings::ResetToDefaults()
 {
     fileName = "settings.cfg";
-    intSettings = {
-        {IntSetting::ScreenWidth, 1280},
-        {IntSetting::ScreenHeight, 720},
-        {IntSetting::RngMode, 0},
-        {IntSetting::RngSeed, 0},
-    };
-    floatSettings = {
-        {FloatSetting::NearPlane, 0.1f},
-        {FloatSetting::FarPlane, 300.0f},
-    };
-    boolSettings = {
-        {BoolSetting::VSync, false},
-        {BoolSetting::PrintSeed, true},
-        {BoolSetting::GammaCorrection, true},
-        {BoolSetting::ColorCodeRooms, false},
-    };
+    intSettings.clear();
+    floatSettings.clear();
+    boolSettings.clear();
+    for (const SettingRow& row : rows) {
+        std::visit(Overloaded{
+                       [&](IntSetting id) { intSettings[id] = static_cast<std::uint32_t>(row.defaultValue); },
+                       [&](FloatSetting id) { floatSettings[id] = static_cast<float>(row.defaultValue); },
+                       [&](BoolSetting id) { boolSettings[id] = row.defaultValue != 0.0; },
+                   },
+                   row.id);
+    }
     renderToggles = {
-        {RenderToggle::FreeFly, false},
-        {RenderToggle::ShowLights, false},
-        {RenderToggle::AnimateLights, false},
-        {RenderToggle::DebugDraw, false},
-        {RenderToggle::NormalMapping, false},
+        {RenderToggle::FreeFly, false},   {RenderToggle::ShowLights, false},    {RenderToggle::AnimateLights, false},
+        {RenderToggle::DebugDraw, false}, {RenderToggle::NormalMapping, false},
     };
     shadowMode = 2;
 }
@@ -169,42 +187,61 @@ bool Settings::ApplyLines(const std::vector<std::string>& lines)
         const std::string key = blank == std::string::npos ? line : line.substr(0, blank);
         const std::string value = blank == std::string::npos ? line : line.substr(blank + 1);
 
-        if (const auto found = intSettingByKey.find(key); found != intSettingByKey.end()) {
-            if (const auto number = ParseUnsigned(value)) {
-                intSettings[found->second] = *number;
-            } else {
-                ReportInvalidValue(key);
-            }
-        } else if (const auto foundFloat = floatSettingByKey.find(key); foundFloat != floatSettingByKey.end()) {
-            if (const auto number = ParseFloat(value)) {
-                floatSettings[foundFloat->second] = *number;
-            } else {
-                ReportInvalidValue(key);
-            }
-        } else if (const auto foundBool = boolSettingByKey.find(key); foundBool != boolSettingByKey.end()) {
-            if (const auto number = ParseUnsigned(value)) {
-                boolSettings[foundBool->second] = *number != 0;
-            } else {
-                ReportInvalidValue(key);
+        if (const SettingRow* row = FindSettingRow(rows, key)) {
+            if (!Apply(*row, value)) {
+                std::cout << "ERROR: invalid value for setting key: " << key << std::endl;
             }
         } else {
-            std::cout << "ERROR: unable to find setting key: " << key << std::endl;
+            std::cout << "ERROR: unable to find setting key: " << PrintableKey(key) << std::endl;
         }
     }
     return true;
 }
 
+bool Settings::Apply(const SettingRow& row, const std::string& value)
+{
+    const auto inRange = [&row](double number) { return number >= row.minimum && number <= row.maximum; };
+    return std::visit(Overloaded{
+                          [&](IntSetting id) {
+                              const auto number = ParseUnsigned(value);
+                              if (number && inRange(*number)) {
+                                  intSettings[id] = *number;
+                                  return true;
+                              }
+                              return false;
+                          },
+                          [&](FloatSetting id) {
+                              const auto number = ParseFloat(value);
+                              if (number && inRange(*number)) {
+                                  floatSettings[id] = *number;
+                                  return true;
+                              }
+                              return false;
+                          },
+                          [&](BoolSetting id) {
+                              const auto number = ParseUnsigned(value);
+                              if (number && inRange(*number)) {
+                                  boolSettings[id] = *number != 0;
+                                  return true;
+                              }
+                              return false;
+                          },
+                      },
+                      row.id);
+}
+
 std::string Settings::Serialize() const
 {
     std::ostringstream out;
-    for (const auto& [setting, value] : intSettings) {
-        out << keyByIntSetting.at(setting) << ' ' << value << '\n';
-    }
-    for (const auto& [setting, value] : floatSettings) {
-        out << keyByFloatSetting.at(setting) << ' ' << value << '\n';
-    }
-    for (const auto& [setting, value] : boolSettings) {
-        out << keyByBoolSetting.at(setting) << ' ' << (value ? 1 : 0) << '\n';
+    for (const SettingRow* row : InFileOrder(rows)) {
+        out << row->key << ' ';
+        std::visit(Overloaded{
+                       [&](IntSetting id) { out << intSettings.at(id); },
+                       [&](FloatSetting id) { out << floatSettings.at(id); },
+                       [&](BoolSetting id) { out << (boolSettings.at(id) ? 1 : 0); },
+                   },
+                   row->id);
+        out << '\n';
     }
     return out.str();
 }
@@ -212,19 +249,31 @@ std::string Settings::Serialize() const
 bool Settings::WriteFile(const std::string& path)
 {
     // Write beside the target and rename over it: the old file stays whole
-    // until the new one is complete on disk.
-    const std::string temporaryPath = path + ".tmp";
+    // until the new one is complete on disk. A link is saved through, so the
+    // player's link stays a link, and the file keeps the mode it had.
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+    const std::string target = error ? path : resolved.string();
+    const std::string temporaryPath = target + ".tmp";
     const std::string content = Serialize();
+
+    struct stat previous {};
+    const bool hadFile = stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
 
     bool written = false;
     if (std::FILE* file = std::fopen(temporaryPath.c_str(), "w")) {
         written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
         written = std::fflush(file) == 0 && written;
+        struct stat temporary {};
+        const bool regular = fstat(fileno(file), &temporary) == 0 && S_ISREG(temporary.st_mode);
+        if (hadFile && regular && written) {
+            written = fchmod(fileno(file), previous.st_mode & 07777) == 0;
+        }
         written = fsync(fileno(file)) == 0 && written;
         written = std::fclose(file) == 0 && written;
     }
     if (written) {
-        written = std::rename(temporaryPath.c_str(), path.c_str()) == 0;
+        written = std::rename(temporaryPath.c_str(), target.c_str()) == 0;
     }
     if (!written) {
         std::remove(temporaryPath.c_str());

@@ -1,33 +1,37 @@
 #pragma once
 
+#include "config/SettingIds.h"
+#include "config/SettingsTable.h"
+
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace oru::quor {
 
-enum class IntSetting : std::uint32_t { ScreenWidth = 0, ScreenHeight = 1, RngMode = 2, RngSeed = 3 };
-enum class FloatSetting : std::uint32_t { NearPlane = 0, FarPlane = 1 };
-enum class BoolSetting : std::uint32_t { VSync = 0, PrintSeed = 1, GammaCorrection = 2, ColorCodeRooms = 3 };
-enum class RenderToggle : std::uint32_t { FreeFly = 0, ShowLights = 1, AnimateLights = 2, DebugDraw = 3, NormalMapping = 4 };
-
 // Process-wide typed settings with built-in defaults, read from and written to a
 // plain-text file of "key value" lines. Also carries the run-time render switches
 // and the shadow mode, which are never stored in the file.
 //
-// The value tables are ordered maps keyed by enumerator, so iterating them follows
-// the enumerator order the file writer depends on.
+// What is stored, under which key, with which default and range, is the row
+// table (SettingsTable.h). The value tables are ordered maps keyed by
+// enumerator, so iterating them follows the enumerator order of the file.
 class Settings {
-public:
+  public:
     static Settings& Instance();
+
+    // A store over other rows than the game's, for checking the table's rules.
+    explicit Settings(std::span<const SettingRow> rows);
 
     // The start-up load from fileName.
     bool LoadDefault();
     // Loads the given file and makes it the file Save writes.
     bool LoadFile(const std::string& path);
-    // Writes all ten settings to fileName. Writes a temporary file beside it and
-    // renames it over the old one, so a failed save never leaves a damaged file.
+    // Writes every stored setting to fileName. Writes a temporary file beside it
+    // (beside the file a link points to) and renames it over the old one, so a
+    // failed save never leaves a damaged file; the old file's mode is kept.
     bool Save();
 
     // Back to the built-in defaults; the file name becomes "settings.cfg" again.
@@ -48,8 +52,13 @@ public:
     // The whole file content that WriteFile produces.
     std::string Serialize() const;
 
-private:
+  private:
     Settings();
+    // Stores the value text under the row's setting; false when it is no value
+    // of the row's type or lies outside the row's range.
+    bool Apply(const SettingRow& row, const std::string& value);
+
+    std::vector<SettingRow> rows;
 };
 
 } // namespace oru::quor

@@ -167,11 +167,13 @@ class BrokenAssets : public GameProcess, public ::testing::WithParamInterface<Br
 
     // Whether the game tries to open the asset at all: another run under a tracer
     // that lists every file the game opens, or fails to open. It rewrites the
-    // game's output files.
+    // game's output files; a tracer that cannot trace here fails the case.
     bool GameOpens(const std::string& fullPath)
     {
         Run(true, "", "strace -f -qq -s 4096 -e trace=open,openat -o opened.txt");
-        return ReadFile(folder / "opened.txt").find('"' + fullPath + '"') != std::string::npos;
+        const std::string opened = ReadFile(folder / "opened.txt");
+        EXPECT_NE(opened.find("quorax.log"), std::string::npos) << "strace saw nothing of the game:\n" << opened;
+        return opened.find('"' + fullPath + '"') != std::string::npos;
     }
 };
 
@@ -194,10 +196,9 @@ TEST_P(BrokenAssets, ReportedOnceThenPlaysOnOrEndsStartUp)
     for (const std::string& message : row.messages) {
         messages.push_back(Replace(message, "@", assets));
     }
-    const bool printed = std::all_of(messages.begin(), messages.end(),
-                                     [&](const std::string& message) { return Count(out, message) > 0; });
-    if ((!printed || messages.empty()) && !GameOpens(AssetPath(row.asset))) {
-        GTEST_SKIP() << "the game does not load " << row.asset << " yet";
+    if (messages.empty()) {
+        // Nothing to read on the console: the game must still have opened the asset.
+        EXPECT_TRUE(GameOpens(AssetPath(row.asset))) << "the game never opened " << row.asset;
     }
 
     EXPECT_EQ(exitCode, row.exitCode) << out;

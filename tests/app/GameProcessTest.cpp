@@ -95,7 +95,6 @@ TEST_F(GameProcess, StatisticsKeysShotBeforeTheStartAndRegeneration)
 {
     // Frames are slow under sanitizers, so each key waits for what it causes.
     const std::string actions = R"sh(
-waitfor() { for i in $(seq 1 300); do [ "$(grep -c "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0; sleep 0.2; done; }
 xdotool windowfocus "$wid" key F3
 waitfor stdout.txt "^Game Stats " 1
 xdotool windowfocus "$wid" click 1
@@ -131,12 +130,29 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
         << ReadFile(folder / "settings.cfg");
 }
 
-TEST_F(GameProcess, WidthZeroCannotOpenAWindow)
+// Sizes no window can have are refused when the settings are read: the game
+// opens its window at the default size and ends normally.
+TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)
 {
-    const std::string settings = "scr_width 0\n";
+    for (const char* width : {"0", "2147483648", "1111111111"}) {
+        SCOPED_TRACE(width);
+        WriteFile(folder / "settings.cfg", std::string("scr_width ") + width + "\n");
+        ASSERT_EQ(Run(true), 0) << ReadFile(folder / "stdout.txt");
+        EXPECT_NE(ReadFile(folder / "stdout.txt").find("ERROR: invalid value for setting key: scr_width\n"),
+                  std::string::npos);
+        EXPECT_EQ(Screenshot().width, 1280);
+        EXPECT_NE(ReadFile(folder / "settings.cfg").find("scr_width 1280\n"), std::string::npos);
+    }
+}
+
+// A driver that offers no OpenGL 3.3 core context: the window cannot be made,
+// start-up ends with its message and leaves the settings alone.
+TEST_F(GameProcess, NoOpenGL33CannotOpenAWindow)
+{
+    const std::string settings = "scr_width 640\n";
     WriteFile(folder / "settings.cfg", settings);
 
-    EXPECT_EQ(Run(false), 1);
+    EXPECT_EQ(Run(false, "", "env MESA_GL_VERSION_OVERRIDE=3.0"), 1);
     EXPECT_NE(ReadFile(folder / "stdout.txt").find("ERROR: failed to create GLFW window\n"), std::string::npos);
     const std::string log = ReadFile(folder / "quorax.log");
     ExpectLoggedInOrder(log, {" OpenGL Renderer Init GLFW", " ERROR: failed to create GLFW window"});

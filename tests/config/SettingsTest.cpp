@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,13 +50,12 @@ void WriteFile(const fs::path& path, const std::string& content)
 // Each test runs in its own empty working directory with fresh defaults,
 // because the settings file is relative to the working directory.
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("quorax-settings-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() / ("quorax-settings-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);
@@ -153,11 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                      .replace(defaultFile.find("rnd_colorcoderooms 0"), 20, "rnd_colorcoderooms 1")},
         LineCase{"TrailingTextAfterTheNumberIsIgnored", "rng_seed 42abc\r\n", noOutput,
                  WithLine("rng_seed", "rng_seed 42")},
-        LineCase{"ZeroSizeIsANumber", "scr_width 0\n", noOutput, WithLine("scr_width", "scr_width 0")},
         LineCase{"LargestUnsigned", "rng_seed 4294967295\n", noOutput, WithLine("rng_seed", "rng_seed 4294967295")},
         // Values that are no number of their type: reported, the setting keeps its value.
-        LineCase{"WordForInteger", "scr_width abc\n", "ERROR: invalid value for setting key: scr_width\n",
-                 defaultFile},
+        LineCase{"WordForInteger", "scr_width abc\n", "ERROR: invalid value for setting key: scr_width\n", defaultFile},
         LineCase{"KeyAlone", "rng_seed\n", "ERROR: invalid value for setting key: rng_seed\n", defaultFile},
         LineCase{"IntegerTooLarge", "rng_seed 4294967296\n", "ERROR: invalid value for setting key: rng_seed\n",
                  defaultFile},
@@ -165,8 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
                  defaultFile},
         LineCase{"FloatOverflow", "rnd_far 1e99\n", "ERROR: invalid value for setting key: rnd_far\n", defaultFile},
         LineCase{"FloatNaN", "rnd_near nan\n", "ERROR: invalid value for setting key: rnd_near\n", defaultFile},
-        LineCase{"WordForBool", "rnd_vsync yes\n", "ERROR: invalid value for setting key: rnd_vsync\n",
-                 defaultFile}),
+        LineCase{"WordForBool", "rnd_vsync yes\n", "ERROR: invalid value for setting key: rnd_vsync\n", defaultFile},
+        // Numbers outside a setting's range: reported, the setting keeps its value.
+        LineCase{"LargestWindowSide", "scr_width 16384\n", noOutput, WithLine("scr_width", "scr_width 16384")},
+        LineCase{"ZeroWindowSide", "scr_width 0\n", "ERROR: invalid value for setting key: scr_width\n", defaultFile},
+        LineCase{"WindowSideJustTooLarge", "scr_height 16385\n", "ERROR: invalid value for setting key: scr_height\n",
+                 defaultFile},
+        LineCase{"WindowSideThatOverflowsAnInt", "scr_width 2147483648\n",
+                 "ERROR: invalid value for setting key: scr_width\n", defaultFile},
+        LineCase{"WindowSideTheDriverCannotTake", "scr_width 1111111111\n",
+                 "ERROR: invalid value for setting key: scr_width\n", defaultFile},
+        LineCase{"NearPlaneAtTheEye", "rnd_near 0\n", "ERROR: invalid value for setting key: rnd_near\n", defaultFile},
+        LineCase{"NegativeFarPlane", "rnd_far -300\n", "ERROR: invalid value for setting key: rnd_far\n", defaultFile},
+        // Unknown keys reach the terminal with their control bytes spelled out.
+        LineCase{"UnknownKeyWithControlBytes", std::string("\x1b[2J\x01\xff\x7f 1\n"),
+                 "ERROR: unable to find setting key: \\x1b[2J\\x01\\xff\\x7f\n", defaultFile},
+        LineCase{"VeryLongUnknownKeyIsCut", std::string(300, 'k') + " 1\n",
+                 "ERROR: unable to find setting key: " + std::string(64, 'k') + "... (300 bytes)\n", defaultFile}),
     [](const ::testing::TestParamInfo<LineCase>& testCase) { return testCase.param.name; });
 
 TEST_F(SettingsFile, ExponentFloatIsStoredAsItsValue)
@@ -190,9 +205,8 @@ TEST_F(SettingsFile, UnreadableFileReportsBothErrorsAndKeepsDefaults)
     fs::create_directory("settings.cfg");
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(settings().LoadDefault());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "ERROR: could not open settings file: settings.cfg\n"
-              "ERROR: unable to read settings due to previous error\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: could not open settings file: settings.cfg\n"
+                                                        "ERROR: unable to read settings due to previous error\n");
     EXPECT_EQ(settings().intSettings[IntSetting::ScreenWidth], 1280u);
 }
 
@@ -210,25 +224,49 @@ TEST_F(SettingsFile, LoadFileMakesThePathTheSaveTarget)
     EXPECT_FALSE(fs::exists("settings.cfg"));
 }
 
+// Makes the test folder unwritable for the rest of this process: by its
+// permissions, or, for a user whom permissions do not stop (root), by mounting
+// it read-only in a mount namespace of this process alone. False when neither
+// can be had here.
+bool MakeFolderReadOnly(const fs::path& folder)
+{
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(folder.c_str(), W_OK) != 0) {
+        return true;
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
+           access(folder.c_str(), W_OK) != 0;
+}
+
 TEST_F(SettingsFile, FailedSaveLeavesThePreviousFileByteForByte)
 {
     const std::string previousContent = "scr_width 800\nsome old line the player wrote\n";
     WriteFile("settings.cfg", previousContent);
     settings().intSettings[IntSetting::RngSeed] = 1234;
 
-    // A folder the game may not write into: the temporary file cannot be created.
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(folder.c_str(), W_OK) == 0) {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        GTEST_SKIP() << "running with privileges that ignore folder permissions";
+    // Run in a child: the read-only mount, where one is needed, stays with it.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (!MakeFolderReadOnly(folder)) {
+            _exit(2);
+        }
+        ::testing::internal::CaptureStdout();
+        const bool saved = settings().Save();
+        const bool reported =
+            ::testing::internal::GetCapturedStdout() == "ERROR; unable to write settings to file: settings.cfg\n";
+        _exit(!saved && reported && ReadFile("settings.cfg") == previousContent && !fs::exists("settings.cfg.tmp") ? 0
+                                                                                                                   : 1);
     }
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(settings().Save());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR; unable to write settings to file: settings.cfg\n");
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "the folder could be made read-only neither by permissions nor by a mount";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save into a read-only folder must fail with its message and leave the file";
     EXPECT_EQ(ReadFile("settings.cfg"), previousContent);
-    EXPECT_FALSE(fs::exists("settings.cfg.tmp"));
 }
 
 TEST_F(SettingsFile, FailedRenameLeavesThePreviousFileAndNoTemporary)
@@ -255,6 +293,57 @@ TEST_F(SettingsFile, FullDiskLeavesThePreviousFile)
     EXPECT_FALSE(settings().Save());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR; unable to write settings to file: settings.cfg\n");
     EXPECT_EQ(ReadFile("settings.cfg"), defaultFile);
+}
+
+TEST_F(SettingsFile, SaveThroughALinkKeepsTheLinkAndTheFileMode)
+{
+    fs::create_directory("real");
+    WriteFile("real/mine.cfg", "scr_width 800\n");
+    fs::permissions("real/mine.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/mine.cfg", "settings.cfg");
+    EXPECT_TRUE(settings().LoadDefault());
+    ASSERT_TRUE(settings().Save());
+
+    EXPECT_TRUE(fs::is_symlink("settings.cfg"));
+    EXPECT_EQ(ReadFile("real/mine.cfg"), WithLine("scr_width", "scr_width 800"));
+    EXPECT_EQ(fs::status("real/mine.cfg").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists("real/mine.cfg.tmp"));
+    EXPECT_FALSE(fs::exists("settings.cfg.tmp"));
+}
+
+TEST_F(SettingsFile, SaveKeepsTheModeOfAPlainFile)
+{
+    WriteFile("settings.cfg", defaultFile);
+    fs::permissions("settings.cfg", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(settings().Save());
+    EXPECT_EQ(fs::status("settings.cfg").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A setting added as one row is read, checked against its range and saved
+// with its type's lines, without any other change.
+TEST_F(SettingsFile, OneNewRowIsReadValidatedAndSaved)
+{
+    constexpr auto level = static_cast<IntSetting>(100);
+    constexpr auto gain = static_cast<FloatSetting>(100);
+    std::vector<oru::quor::SettingRow> rows(oru::quor::settingRows.begin(), oru::quor::settingRows.end());
+    rows.push_back({"tst_level", level, 7, 1, 9});
+    rows.push_back({"tst_gain", gain, 0.5, 0, 1});
+    Settings store(rows);
+    EXPECT_EQ(store.intSettings.at(level), 7u);
+
+    WriteFile("settings.cfg", "tst_level 3\ntst_gain 2\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(store.LoadDefault());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: invalid value for setting key: tst_gain\n");
+    EXPECT_EQ(store.intSettings.at(level), 3u);
+    EXPECT_FLOAT_EQ(store.floatSettings.at(gain), 0.5f);
+
+    ASSERT_TRUE(store.Save());
+    std::string expected = defaultFile;
+    expected.insert(expected.find("rnd_near"), "tst_level 3\n");
+    expected.insert(expected.find("rnd_vsync"), "tst_gain 0.5\n");
+    EXPECT_EQ(ReadFile("settings.cfg"), expected);
 }
 
 } // namespace

@@ -101,6 +101,10 @@ class DemoRound : public ::testing::Test {
         }
     }
 
+    // The round's own limit; the script ends within seconds of it, so the
+    // outer limit only catches a script that hangs.
+    static constexpr int roundSeconds = 240;
+
     // Plays the round in the test folder; returns the script's exit code.
     int Play()
     {
@@ -109,7 +113,9 @@ class DemoRound : public ::testing::Test {
                                     // Mesa keeps blocks past exit that no suppression can name;
                                     // the in-process tests check our own leaks.
                                     "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
-                                    "timeout 300 bash -c '. \"" QUORAX_SOURCE_DIR
+                                    "DEMO_TOTAL_TIMEOUT=" +
+                                    std::to_string(roundSeconds) + " timeout " + std::to_string(roundSeconds + 60) +
+                                    " bash -c '. \"" QUORAX_SOURCE_DIR
                                     "/scripts/demo-steps.sh\" && demo_play ./quorax screenshots' > demo.txt 2>&1";
         const int status = std::system(command.c_str());
         output = ReadFile(folder / "demo.txt");

@@ -8,11 +8,16 @@
 namespace oru::pcg::test {
 namespace {
 
-// What the game draws: a 1-unit container centred on even targets; on odd ones a suit about
-// 1.5 wide and 5 tall, its box centred on the target, its feet 2.49 below it.
+// The boxes the library places: a 1-unit container centred on even targets; on odd ones
+// the suit's box, 2 wide and 5 tall, centred on the target.
 constexpr float containerHalf = 0.5f;
-constexpr float suitHalfWidth = 0.75f;
-constexpr float suitHalfHeight = 2.49f;
+constexpr float suitHalfWidth = 1.0f;
+constexpr float suitHalfHeight = 2.5f;
+// What the library's README promises around every swing.
+constexpr float wallClearance = 1.0f;
+constexpr float headroom = 0.5f;
+constexpr float laneHalfWidth = 3.0f / 2.0f + 0.5f;
+constexpr float spacing = 0.5f;
 
 struct Swept {
     float x0, x1, y0, y1, z0, z1;
@@ -75,22 +80,31 @@ TEST_P(TargetPlacementTest, SwingsStayClearOfWallsFloorCeilingDoorLanesAndEachOt
             std::vector<Swept> boxes;
             for (std::size_t i = 0; i < room.targets.size(); ++i) {
                 const Swept s = SweptBox(room.targets[i], i);
-                EXPECT_GE(s.x0, x0 + 1.0f);
-                EXPECT_LE(s.x1, x1 - 1.0f);
-                EXPECT_GE(s.z0, z0 + 1.0f);
-                EXPECT_LE(s.z1, z1 - 1.0f);
-                EXPECT_GT(s.y0, floorY);
-                EXPECT_LT(s.y1, ceilingY);
+                EXPECT_GE(s.x0, x0 + wallClearance);
+                EXPECT_LE(s.x1, x1 - wallClearance);
+                EXPECT_GE(s.z0, z0 + wallClearance);
+                EXPECT_LE(s.z1, z1 - wallClearance);
+                if (i % 2 == 1) {
+                    // The suit stands on the floor and is as tall as the lowest room.
+                    EXPECT_GE(s.y0, floorY);
+                    EXPECT_LE(s.y1, ceilingY);
+                } else {
+                    EXPECT_GE(s.y0, floorY + headroom);
+                    EXPECT_LE(s.y1, ceilingY - headroom);
+                }
                 // The straight walk between doors on opposite or adjacent sides runs through
-                // the 3-wide bands in line with the doors.
+                // the 3-wide bands in line with the doors; swings keep half a unit more.
                 if (hasDoor(0, 4)) {
-                    EXPECT_TRUE(s.x1 <= room.centre[0] - 1.5f || s.x0 >= room.centre[0] + 1.5f) << "in a z lane";
+                    EXPECT_TRUE(s.x1 <= room.centre[0] - laneHalfWidth || s.x0 >= room.centre[0] + laneHalfWidth)
+                        << "in a z lane";
                 }
                 if (hasDoor(2, 6)) {
-                    EXPECT_TRUE(s.z1 <= room.centre[2] - 1.5f || s.z0 >= room.centre[2] + 1.5f) << "in an x lane";
+                    EXPECT_TRUE(s.z1 <= room.centre[2] - laneHalfWidth || s.z0 >= room.centre[2] + laneHalfWidth)
+                        << "in an x lane";
                 }
                 for (const Swept& other : boxes) {
-                    EXPECT_TRUE(s.x1 <= other.x0 || other.x1 <= s.x0 || s.z1 <= other.z0 || other.z1 <= s.z0)
+                    EXPECT_TRUE(s.x1 + spacing <= other.x0 || other.x1 + spacing <= s.x0 ||
+                                s.z1 + spacing <= other.z0 || other.z1 + spacing <= s.z0)
                         << "two targets swing into each other";
                 }
                 boxes.push_back(s);

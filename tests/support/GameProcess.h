@@ -71,6 +71,15 @@ inline const std::string& DriverPreload()
     return preload;
 }
 
+inline int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 class GameProcess : public ::testing::Test {
   protected:
     void SetUp() override
@@ -106,27 +115,51 @@ class GameProcess : public ::testing::Test {
         }
     }
 
+    // The longest each wait of a driven run may take; the run's own limit is their
+    // sum, so a run that ends at that limit has hung, not merely been slow.
+    static constexpr int windowSeconds = 60;      // window shown and frame loop entered
+    static constexpr int firstFrameSeconds = 120; // first frame presented
+    static constexpr int waitforSeconds = 60;     // each `waitfor` of the actions
+    static constexpr int escapeSeconds = 20;      // Escape until the game has ended
+    static constexpr int marginSeconds = 30;      // starting and ending the script
+
     // Starts the game in the test folder; standard output and error go to
     // stdout.txt. With drive set, waits for its window and first presented frame,
     // takes a picture of the window, runs actions (shell lines that may use $wid,
-    // the window) and presses Escape until it ends. launcher, when given, is a
-    // command line the game is started under (a tracer, under which the leak check
-    // cannot run). Returns the exit code.
-    int Run(bool drive, const std::string& actions = "", const std::string& launcher = "")
+    // the window, and `waitfor FILE PATTERN COUNT`, which waits until FILE has
+    // COUNT lines matching PATTERN) and presses Escape until it ends. actionSeconds
+    // is what the actions may take beyond their waitfor calls. launcher, when
+    // given, is a command line the game is started under (a tracer, under which
+    // the leak check cannot run). Returns the exit code.
+    int Run(bool drive, const std::string& actions = "", const std::string& launcher = "", int actionSeconds = 0)
     {
         // In sanitizer builds the leak check runs at the game's exit when the
         // driver can be kept mapped (DriverPreload); otherwise it is left off.
         const std::string& preload = launcher.empty() ? DriverPreload() : std::string();
         const std::string environment = preload.empty() ? R"(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0")"
                                                         : R"(LD_PRELOAD=")" + preload + R"(")";
+        const auto seconds = [](int value) { return std::to_string(value); };
         const std::string script = R"sh(
 cd ")sh" + folder.string() + R"sh(" || exit 97
+# Waits until $1 has at least $3 lines matching $2.
+waitfor() {
+  end=$(( $(date +%s) + )sh" + seconds(waitforSeconds) +
+                                   R"sh( ))
+  while [ "$(date +%s)" -lt $end ]; do
+    [ "$(grep -c "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0
+    sleep 0.2
+  done
+  echo "waitfor: no $3 lines of '$2' in $1" >&2
+  return 1
+}
 )sh" + environment + " " + launcher +
                                    R"sh( ./quorax > stdout.txt 2>&1 &
 pid=$!
 if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
   wid=""
-  for i in $(seq 1 600); do
+  end=$(( $(date +%s) + )sh" + seconds(windowSeconds) +
+                                   R"sh( ))
+  while [ "$(date +%s)" -lt $end ]; do
     # Under a launcher the window belongs to the launcher's child.
     game=$(pgrep -P $pid -x quorax || echo $pid)
     wid=$(xdotool search --pid $game 2>/dev/null | head -n 1)
@@ -136,16 +169,19 @@ if [ ")sh" + (drive ? "1" : "0") + R"sh(" = 1 ]; then
   done
   # The first frame compiles every program on first use and can take many
   # seconds on a loaded machine: until it is presented the window stays black.
-  for i in $(seq 1 120); do
+  end=$(( $(date +%s) + )sh" + seconds(firstFrameSeconds) +
+                                   R"sh( ))
+  while [ -n "$wid" ] && [ "$(date +%s)" -lt $end ]; do
     sleep 1
-    [ -n "$wid" ] || break
     import -window "$wid" shot.png
     [ "$(convert shot.png -format '%[fx:mean>0.01]' info:)" = 1 ] && break
   done
   sleep 1
   [ -n "$wid" ] && import -window "$wid" shot.png && xdotool getwindowname "$wid" > title.txt
 )sh" + actions + R"sh(
-  for i in $(seq 1 40); do
+  end=$(( $(date +%s) + )sh" + seconds(escapeSeconds) +
+                                   R"sh( ))
+  while [ "$(date +%s)" -lt $end ]; do
     kill -0 $pid 2>/dev/null || break
     xdotool windowfocus "$wid" key Escape 2>/dev/null
     sleep 0.5
@@ -156,8 +192,11 @@ echo $? > exit.txt
 )sh";
         WriteFile(folder / "run.sh", script);
         std::filesystem::remove(folder / "exit.txt");
-        const int status = std::system(("timeout 180 sh " + (folder / "run.sh").string()).c_str());
-        EXPECT_EQ(status, 0) << "the driver script timed out or failed";
+        const int limit = windowSeconds + firstFrameSeconds + escapeSeconds + marginSeconds + actionSeconds +
+                          waitforSeconds * Occurrences(actions, "waitfor ");
+        const int status =
+            std::system(("timeout " + std::to_string(limit) + " sh " + (folder / "run.sh").string()).c_str());
+        EXPECT_EQ(status, 0) << "the driver script failed or ran into its limit of " << limit << " s";
         const std::string code = ReadFile(folder / "exit.txt");
         return code.empty() ? -1 : std::stoi(code);
     }
