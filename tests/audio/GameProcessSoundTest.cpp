@@ -1,0 +1,74 @@
+#include "OpenALConfig.h"
+#include "WavAnalysis.h"
+
+#include "support/GameProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+
+// The built game itself, with OpenAL's output written to a file: a shot and
+// the walk over the start plane are heard at the moments the log gives them.
+
+namespace {
+
+using namespace oru::quor::Testing;
+
+// Seconds since midnight of every log entry whose text follows the time stamp.
+std::vector<double> EntryTimes(const std::string& log, const std::string& text)
+{
+    std::vector<double> times;
+    const std::regex entry(R"(\d{4}-\d\d-\d\d (\d\d):(\d\d):(\d\d\.\d{3}) )" + text + "\n");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), entry); it != std::sregex_iterator(); ++it) {
+        times.push_back(std::stoi((*it)[1]) * 3600.0 + std::stoi((*it)[2]) * 60.0 + std::stod((*it)[3]));
+    }
+    return times;
+}
+
+TEST_F(GameProcess, AShotAndTheStartAreHeardWhenTheLogSaysTheyHappened)
+{
+    const std::filesystem::path wave = folder / "game.wav";
+    ChooseOpenALOutput("wave", wave);
+    // Fire once in the start room, then walk through its door and over the start plane.
+    const std::string actions = R"sh(
+sleep 1
+xdotool windowfocus "$wid" click 1
+sleep 2
+xdotool windowfocus "$wid" keydown w
+sleep 8
+xdotool windowfocus "$wid" keyup w
+sleep 2
+)sh";
+    const int code = Run(true, actions);
+    unsetenv("ALSOFT_CONF");
+    ASSERT_EQ(code, 0) << ReadFile(folder / "stdout.txt");
+
+    const std::string out = ReadFile(folder / "stdout.txt");
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    EXPECT_EQ(out.find("WARNING: no audio device"), std::string::npos) << out;
+    ASSERT_NE(out.find("Here you go!"), std::string::npos) << "the walk did not cross the start plane\n" << out;
+
+    const std::string log = ReadFile(folder / "quorax.log");
+    const std::vector<double> opened = EntryTimes(log, "Sound device: OpenAL Soft");
+    const std::vector<double> shots = EntryTimes(log, "Ray Cast");
+    const std::vector<double> starts = EntryTimes(log, "Game started");
+    ASSERT_EQ(opened.size(), 1u) << log;
+    ASSERT_EQ(shots.size(), 1u) << log;
+    ASSERT_EQ(starts.size(), 1u) << log;
+
+    const DecodedSound sound = DecodeSound(wave.string());
+    ASSERT_EQ(sound.channels, 2) << wave;
+    const std::vector<double> onsets = Onsets(sound, 0.002);
+    // The file begins as the device opens; the log's clock has milliseconds.
+    for (const auto& [name, at] :
+         {std::pair{"shot", shots[0] - opened[0]}, std::pair{"start", starts[0] - opened[0]}}) {
+        const bool heard =
+            std::any_of(onsets.begin(), onsets.end(), [&](double t) { return t >= at - 0.05 && t <= at + 0.2; });
+        EXPECT_TRUE(heard) << name << " at " << at << " s has no onset near it";
+    }
+    // Nothing sounds before the shot: the game is silent until something happens.
+    EXPECT_LT(Level(sound, 0.0, shots[0] - opened[0] - 0.05), 1e-4);
+}
+
+} // namespace
