@@ -4,19 +4,18 @@
 
 namespace oru::quor::Audio {
 
-// Paces footsteps by the distance walked along the floor: one step each stride.
-// Vertical movement does not count, and a jump longer than a frame's walk (a
-// new level puts the player back at the start) starts counting afresh.
+// Paces footsteps by the distance walked along the floor: one step each stride,
+// at most one a frame, however slow the frames. Vertical movement does not count.
 class Footsteps {
   public:
-    // Player units between two steps.
-    static constexpr float stride = 3.0f;
-    // Farther than this between two updates is a move, not a walk.
-    static constexpr float longestWalk = 5.0f;
+    // Player units between two steps: about four a second at the player's pace.
+    static constexpr float stride = 4.5f;
 
     // The player's position this frame; true when a step falls due. Not walking
     // (free flight, a finished game) keeps the position but counts nothing.
     bool Advance(const glm::vec3& position, bool walking);
+    // The player was put somewhere (a new level): that move is not a walk.
+    void Reset();
 
   private:
     bool placed = false;

@@ -100,6 +100,7 @@ void GameAudio::PlayFinish(bool allTargetsHit)
 
 void GameAudio::PlayNewLevel()
 {
+    footsteps.Reset();
     PlayNearListener(Sound::NewLevel, glm::vec3(0.0f));
 }
 

@@ -28,7 +28,7 @@ class GameSounds {
     virtual void PlayStart() = 0;
     // The player entered the goal room; allTargetsHit picks the brighter cue.
     virtual void PlayFinish(bool allTargetsHit) = 0;
-    // A new level was built.
+    // A new level was built and the player put at its start.
     virtual void PlayNewLevel() = 0;
     // Once a frame, after the player moved: the listener takes the pose, and
     // walking (on the floor, not in free flight) paces the footsteps.

@@ -62,7 +62,7 @@ TEST(GeneratedSounds, EachDecodesMonoWithItsLengthAPeakBelowFullScaleAndNoOffset
         const double mean = std::accumulate(sound.samples.begin(), sound.samples.end(), 0.0) / sound.samples.size();
         EXPECT_LT(std::abs(mean), 0.002) << path << ": offset";
         // Sharp at the start, where the game's timing is heard, and silent at the ends.
-        EXPECT_GT(Testing::Level(sound, 0.0, 0.02), 0.05) << path << ": slow to start";
+        EXPECT_GT(Testing::RmsLevel(sound, 0.0, 0.02), 0.05) << path << ": slow to start";
         EXPECT_LT(std::abs(sound.samples.front()), 0.01f) << path;
         EXPECT_LT(std::abs(sound.samples.back()), 0.01f) << path;
     }

@@ -59,7 +59,7 @@ sleep 2
 
     const DecodedSound sound = DecodeSound(wave.string());
     ASSERT_EQ(sound.channels, 2) << wave;
-    const std::vector<double> onsets = Onsets(sound, 0.002);
+    const std::vector<double> onsets = Onsets(sound, 0.01);
     // The file begins as the device opens; the log's clock has milliseconds.
     for (const auto& [name, at] :
          {std::pair{"shot", shots[0] - opened[0]}, std::pair{"start", starts[0] - opened[0]}}) {
@@ -68,7 +68,7 @@ sleep 2
         EXPECT_TRUE(heard) << name << " at " << at << " s has no onset near it";
     }
     // Nothing sounds before the shot: the game is silent until something happens.
-    EXPECT_LT(Level(sound, 0.0, shots[0] - opened[0] - 0.05), 1e-4);
+    EXPECT_LT(RmsLevel(sound, 0.0, shots[0] - opened[0] - 0.05), 1e-4);
 }
 
 } // namespace

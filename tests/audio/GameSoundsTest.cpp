@@ -78,7 +78,7 @@ class NotingSounds final : public Audio::GameSounds {
         std::string kind;
         double at;
     };
-    NotingSounds(Audio::GameSounds& inner, Clock::time_point zero) : inner(inner), zero(zero) {}
+    NotingSounds(Audio::GameSounds& passOn, Clock::time_point start) : inner(passOn), zero(start) {}
 
     void PlayShot(const glm::vec3& from) override { Note("shot"), inner.PlayShot(from); }
     void PlayHit(const glm::vec3& point, bool alreadyHit) override
@@ -94,7 +94,9 @@ class NotingSounds final : public Audio::GameSounds {
         inner.PlayFinish(allTargetsHit);
     }
     void PlayNewLevel() override { Note("new level"), inner.PlayNewLevel(); }
-    void Update(const Audio::ListenerPose& pose, bool walking) override { inner.Update(pose, walking); }
+    // The bot walks several times a person's pace in wall-clock time: its
+    // footsteps would bury the events. They are paced by distance, tested apart.
+    void Update(const Audio::ListenerPose& pose, bool /*walking*/) override { inner.Update(pose, false); }
 
     std::size_t Count(const std::string& kind) const
     {
@@ -129,10 +131,10 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
     double leftAt = 0.0;
     double rightAt = 0.0;
     {
+        // The file starts with the context, before the sounds are loaded.
+        const Clock::time_point zero = Clock::now();
         Audio::GameAudio audio(Audio::AudioSettings{});
         ASSERT_TRUE(audio.IsOn()) << "OpenAL's wave output did not open";
-        // The file starts with the context; the first sample is about now.
-        const Clock::time_point zero = Clock::now();
         NotingSounds noting(audio, zero);
         App::ConnectSounds(renderer, &noting);
 
@@ -165,18 +167,26 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
     ASSERT_EQ(sound.channels, 2) << wave;
     ASSERT_EQ(sound.rate, 44100);
     ASSERT_GT(sound.Frames(), static_cast<std::size_t>(rightAt * sound.rate));
-    const std::vector<double> onsets = Onsets(sound, 0.002);
+    const std::vector<double> onsets = Onsets(sound, 0.01);
+    ASSERT_FALSE(onsets.empty());
+    ASSERT_FALSE(events.empty());
+    // The file starts somewhere within the device's opening: the first event,
+    // heard out of silence, sets where the clock's zero lies in it.
+    const double offset = onsets.front() - events.front().at;
+    EXPECT_LT(std::abs(offset), 0.1) << "the first sound is far from the first event";
     for (const NotingSounds::Event& event : events) {
-        // The mixer takes new sounds up every few hundredths of a second.
+        // The mixer takes new sounds up at its next update, within a couple of
+        // its 23 ms periods, the first event's too.
+        const double expected = event.at + offset;
         const bool heard = std::any_of(onsets.begin(), onsets.end(),
-                                       [&](double t) { return t >= event.at - 0.03 && t <= event.at + 0.15; });
+                                       [&](double t) { return t >= expected - 0.05 && t <= expected + 0.06; });
         EXPECT_TRUE(heard) << event.kind << " at " << event.at << " s has no onset near it";
     }
 
-    const double leftOfLeft = Level(sound, leftAt, leftAt + 0.3, 0);
-    const double rightOfLeft = Level(sound, leftAt, leftAt + 0.3, 1);
-    const double leftOfRight = Level(sound, rightAt, rightAt + 0.3, 0);
-    const double rightOfRight = Level(sound, rightAt, rightAt + 0.3, 1);
+    const double leftOfLeft = RmsLevel(sound, leftAt, leftAt + 0.3, 0);
+    const double rightOfLeft = RmsLevel(sound, leftAt, leftAt + 0.3, 1);
+    const double leftOfRight = RmsLevel(sound, rightAt, rightAt + 0.3, 0);
+    const double rightOfRight = RmsLevel(sound, rightAt, rightAt + 0.3, 1);
     EXPECT_GT(leftOfLeft, 0.01);
     EXPECT_GT(leftOfLeft, 3.0 * rightOfLeft) << "a hit on the left";
     EXPECT_GT(rightOfRight, 3.0 * leftOfRight) << "a hit on the right";

@@ -65,13 +65,19 @@ std::vector<glm::vec3> Line(glm::vec3 from, glm::vec3 direction, float length, f
     return points;
 }
 
-TEST(Footsteps, OneStepPerStrideOfFloorWalkedAtAnyFrameRate)
+TEST(Footsteps, OneStepPerStrideOfFloorWalkedAndAtMostOneAFrame)
 {
-    for (const float perFrame : {0.05f, 0.6f, 2.9f}) {
+    struct Case {
+        float perFrame;
+        int steps;
+    };
+    // Ten strides: the frames shorter than a stride step ten times; frames of a
+    // stride and a half step every frame, but owe nothing for the halves.
+    for (const Case c : {Case{0.05f, 10}, Case{0.6f, 10}, Case{2.9f, 10}, Case{Footsteps::stride * 1.5f, 6}}) {
         Footsteps steps;
         const float length = 10.0f * Footsteps::stride;
-        const int count = StepsAlong(steps, Line({1, 1.7f, 1}, glm::normalize(glm::vec3(1, 0, 1)), length, perFrame));
-        EXPECT_NEAR(count, 10, 1) << perFrame << " units a frame";
+        const int count = StepsAlong(steps, Line({1, 1.7f, 1}, glm::normalize(glm::vec3(1, 0, 1)), length, c.perFrame));
+        EXPECT_NEAR(count, c.steps, 1) << c.perFrame << " units a frame";
     }
 }
 
@@ -82,6 +88,7 @@ TEST(Footsteps, NoStepsFlyingUpDownOrStandingOrWhenMovedFar)
     EXPECT_EQ(StepsAlong(steps, Line({30, 0, 0}, {0, 1, 0}, 30.0f, 0.5f)), 0) << "straight up";
     EXPECT_EQ(StepsAlong(steps, std::vector<glm::vec3>(50, glm::vec3(30, 30, 0))), 0) << "standing";
     // A new level puts the player back at the start: that jump is not a walk.
+    steps.Reset();
     EXPECT_EQ(StepsAlong(steps, {{-200, 1.7f, 5}, {-200, 1.7f, 5}}), 0) << "moved to the start";
     // Flying did not bank distance for the first steps on foot.
     EXPECT_EQ(StepsAlong(steps, Line({-200, 1.7f, 5}, {0, 0, 1}, Footsteps::stride * 0.9f, 0.3f)), 0);

@@ -38,7 +38,7 @@ inline DecodedSound DecodeSound(const std::string& path)
 }
 
 // Root-mean-square level of one channel (-1: all channels) over [from, to) seconds.
-inline double Level(const DecodedSound& sound, double from, double to, int channel = -1)
+inline double RmsLevel(const DecodedSound& sound, double from, double to, int channel = -1)
 {
     const auto first = static_cast<std::size_t>(std::max(0.0, from) * sound.rate);
     const auto last = std::min(sound.Frames(), static_cast<std::size_t>(std::max(0.0, to) * sound.rate));
@@ -55,22 +55,22 @@ inline double Level(const DecodedSound& sound, double from, double to, int chann
     return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
 }
 
-// Times (seconds) where a sound begins: a 5 ms window at least four times as
-// loud as the 40 ms before it and above floor. A sound starting on top of the
-// tail of another still shows, as every sound of the game starts sharply.
-inline std::vector<double> Onsets(const DecodedSound& sound, double floor)
+// Times (seconds) where a sound begins: a 5 ms window half as loud again as
+// the one before and louder by at least rise. A sound starting on the tail of
+// another, even a louder one, still shows: every sound of the game starts
+// sharply, and a tail only falls.
+inline std::vector<double> Onsets(const DecodedSound& sound, double rise)
 {
     constexpr double window = 0.005;
-    constexpr double before = 0.04;
     std::vector<double> onsets;
     const double length = static_cast<double>(sound.Frames()) / sound.rate;
-    for (double t = before; t + window <= length; t += window) {
-        const double now = Level(sound, t, t + window);
-        if (now > floor && now > 4.0 * Level(sound, t - before, t)) {
-            if (onsets.empty() || t - onsets.back() > 0.03) {
-                onsets.push_back(t);
-            }
+    double previous = 0.0;
+    for (double t = 0.0; t + window <= length; t += window) {
+        const double now = RmsLevel(sound, t, t + window);
+        if (now >= 1.5 * previous && now >= previous + rise && (onsets.empty() || t - onsets.back() > 0.02)) {
+            onsets.push_back(t);
         }
+        previous = now;
     }
     return onsets;
 }
