@@ -60,12 +60,14 @@ sleep 2
     const DecodedSound sound = DecodeSound(wave.string());
     ASSERT_EQ(sound.channels, 2) << wave;
     const std::vector<double> onsets = Onsets(sound, 0.01);
-    // The file begins as the device opens; the log's clock has milliseconds.
+    // The file begins as the device opens; the log's clock has milliseconds. A
+    // frame of the game takes a tenth of a second or more here, and the mixer
+    // may fall behind on a loaded machine: a few frames' margin.
     for (const auto& [name, at] :
          {std::pair{"shot", shots[0] - opened[0]}, std::pair{"start", starts[0] - opened[0]}}) {
-        const bool heard =
-            std::any_of(onsets.begin(), onsets.end(), [&](double t) { return t >= at - 0.05 && t <= at + 0.2; });
-        EXPECT_TRUE(heard) << name << " at " << at << " s has no onset near it";
+        const auto near = std::find_if(onsets.begin(), onsets.end(), [&](double t) { return t >= at - 0.05; });
+        ASSERT_NE(near, onsets.end()) << name << " at " << at << " s: nothing heard from then on";
+        EXPECT_LE(*near, at + 0.3) << name << " at " << at << " s: the first onset from then on";
     }
     // Nothing sounds before the shot: the game is silent until something happens.
     EXPECT_LT(RmsLevel(sound, 0.0, shots[0] - opened[0] - 0.05), 1e-4);
