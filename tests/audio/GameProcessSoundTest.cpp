@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <regex>
 
-// The built game itself, with OpenAL's output written to a file: a shot and
-// the walk over the start plane are heard at the moments the log gives them.
+// The built game itself, with OpenAL's output written to a file: what it plays
+// is found in the file at the moments the log gives.
 
 namespace {
 
@@ -71,6 +71,46 @@ sleep 2
     }
     // Nothing sounds before the shot: the game is silent until something happens.
     EXPECT_LT(RmsLevel(sound, 0.0, shots[0] - opened[0] - 0.05), 1e-4);
+}
+
+TEST_F(GameProcess, ADamagedSoundIsNamedOnceAndOnlyItIsSilent)
+{
+    const std::filesystem::path wave = folder / "game.wav";
+    ChooseOpenALOutput("wave", wave);
+    const std::string shot = AssetPath("sounds/shot.wav");
+    WriteFile(shot, ReadFile(shot).substr(0, 30));
+    const std::string actions = R"sh(
+sleep 1
+xdotool windowfocus "$wid" click 1
+sleep 1
+xdotool windowfocus "$wid" key F5
+sleep 3
+)sh";
+    const int code = Run(true, actions);
+    unsetenv("ALSOFT_CONF");
+    ASSERT_EQ(code, 0) << ReadFile(folder / "stdout.txt");
+
+    const std::string out = ReadFile(folder / "stdout.txt");
+    const std::string message = "ERROR: unable to load sound: " + shot + " (";
+    const auto at = out.find(message);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(message, at + message.size()), std::string::npos) << out;
+    EXPECT_EQ(out.find("unable to load sound", at + message.size()), std::string::npos) << "only the damaged file\n" << out;
+
+    // The click was silent; F5's cue, after it, is the first sound.
+    const std::string log = ReadFile(folder / "quorax.log");
+    const std::vector<double> opened = EntryTimes(log, "Sound device: OpenAL Soft");
+    const std::vector<double> shots = EntryTimes(log, "Ray Cast");
+    // The first level's rooms, then F5's.
+    const std::vector<double> built = EntryTimes(log, "Create Room Geometry");
+    ASSERT_EQ(opened.size(), 1u) << log;
+    ASSERT_EQ(shots.size(), 1u) << log;
+    ASSERT_EQ(built.size(), 2u) << log;
+    const double rebuilt = built[1] - opened[0];
+    const DecodedSound sound = DecodeSound(wave.string());
+    ASSERT_EQ(sound.channels, 2) << wave;
+    EXPECT_LT(RmsLevel(sound, 0.0, rebuilt), 1e-4) << "something sounded before F5";
+    EXPECT_GT(RmsLevel(sound, rebuilt, static_cast<double>(sound.Frames()) / sound.rate), 1e-3) << "F5 silent too";
 }
 
 } // namespace
