@@ -8,6 +8,10 @@ find_package(assimp REQUIRED)
 # Debian's Bullet CONFIG package has broken relative paths; the find module works.
 find_package(Bullet MODULE REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(OpenAL REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Only to keep ALSA's messages about missing cards off the console.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
 add_library(quorax_bullet INTERFACE)
 target_include_directories(quorax_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

@@ -56,6 +56,8 @@ constexpr std::array fileKeys{
     Key{"rng_printseed", Kind::Bool, 1, 1, 0, anyUnsigned},
     Key{"rnd_gammacorrection", Kind::Bool, 2, 1, 0, anyUnsigned},
     Key{"rnd_colorcoderooms", Kind::Bool, 3, 0, 0, anyUnsigned},
+    Key{"snd_volume", Kind::Float, 2, 0.8, 0, 1},
+    Key{"snd_enabled", Kind::Bool, 4, 1, 0, anyUnsigned},
 };
 constexpr std::size_t CountOf(Kind kind)
 {

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config git
   libglfw3-dev libglew-dev libassimp-dev libbullet-dev libstb-dev libglm-dev
+  libopenal-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libgl-dev mesa-utils
   xvfb xauth xdotool x11-apps imagemagick strace

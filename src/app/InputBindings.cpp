@@ -1,5 +1,6 @@
 #include "app/InputBindings.h"
 
+#include "audio/GameSounds.h"
 #include "collision/CollisionManager.h"
 #include "collision/GameStats.h"
 #include "config/Settings.h"
@@ -16,6 +17,7 @@ namespace oru::quor::App {
 
 std::shared_ptr<Renderer::OpenGL::Camera> inputCamera;
 std::shared_ptr<Collision::CollisionManager> inputCollisionManager;
+Audio::GameSounds* inputSounds = nullptr;
 
 namespace {
 
@@ -62,6 +64,9 @@ void RecreateLevel(GLFWwindow* window)
         renderer->RecreateGeometry();
     }
     ClearHitMarkers();
+    if (inputSounds != nullptr) {
+        inputSounds->PlayNewLevel();
+    }
 }
 
 } // namespace

@@ -10,6 +10,9 @@ class CollisionManager;
 namespace oru::quor::Renderer::OpenGL {
 class Camera;
 }
+namespace oru::quor::Audio {
+class GameSounds;
+}
 
 namespace oru::quor::App {
 
@@ -18,6 +21,8 @@ namespace oru::quor::App {
 // window's user pointer.
 extern std::shared_ptr<Renderer::OpenGL::Camera> inputCamera;
 extern std::shared_ptr<Collision::CollisionManager> inputCollisionManager;
+// Hears F5's new level; null: silence.
+extern Audio::GameSounds* inputSounds;
 
 // GLFW callbacks; they run inside event polling, between two frames.
 void FramebufferSizeCallback(GLFWwindow* window, int width, int height);

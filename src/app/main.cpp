@@ -1,5 +1,7 @@
 #include "app/InputBindings.h"
+#include "app/SoundHookup.h"
 #include "app/Version.h"
+#include "audio/GameAudio.h"
 #include "config/Settings.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
@@ -38,7 +40,14 @@ int main()
     LogPlain(OpenGLRenderer::GetOpenGLDetails());
     LogSeparation();
 
-    renderer.Render();
+    {
+        // Sound comes after the window, so a start-up that fails there never
+        // opens a device; it goes before the process ends.
+        Audio::GameAudio sounds(Audio::ReadAudioSettings());
+        App::ConnectSounds(renderer, &sounds);
+        renderer.Render();
+        App::ConnectSounds(renderer, nullptr);
+    }
 
     // Only a normal end saves, so a failed start-up leaves the file as it was.
     Settings::Instance().Save();

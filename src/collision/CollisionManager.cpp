@@ -1,5 +1,6 @@
 #include "collision/CollisionManager.h"
 
+#include "audio/GameSounds.h"
 #include "collision/CollisionCategory.h"
 #include "collision/GameStats.h"
 #include "tools/Log.h"
@@ -15,6 +16,21 @@ namespace {
 constexpr int poolSize = 64;
 
 constexpr float playerSize = 0.5f;
+
+// Whether the target whose box the shot reached was hit before this shot.
+bool TargetHitBefore(const RayHit& hit)
+{
+    const CollisionBox* box = CollisionBox::FromObject(hit.object);
+    if (box == nullptr) {
+        return false;
+    }
+    for (const GameStats::TargetEntry& entry : GameStats::GetInstance().targets) {
+        if (entry.id == box->targetId && entry.hit) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -134,11 +150,19 @@ StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly)
 void CollisionManager::Shoot(const glm::vec3& position, const glm::vec3& front)
 {
     LogEvent("Ray Cast");
+    if (sounds != nullptr) {
+        sounds->PlayShot(position);
+    }
     const float length = glm::length(front);
     if (world && length > 0.0f) {
         const glm::vec3 end = position + front / length * shotRange;
         if (const std::optional<RayHit> hit = raycastCallback.Cast(*broadphase, position, end, shotMask)) {
+            const bool hitBefore = TargetHitBefore(*hit);
             raycastCallback.notifyRaycastHit(*hit);
+            // Only a hit the game registers is heard, as only it leaves a marker.
+            if (sounds != nullptr && GameStats::GetInstance().started) {
+                sounds->PlayHit(hit->worldPoint, hitBefore);
+            }
         }
     }
     ++GameStats::GetInstance().shotCount;

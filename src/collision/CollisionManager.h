@@ -17,6 +17,10 @@ class btCollisionWorld;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 
+namespace oru::quor::Audio {
+class GameSounds;
+}
+
 namespace oru::quor::Collision {
 
 // Length of a shot.
@@ -58,6 +62,7 @@ class CollisionManager {
 
     // A left-button shot from position along front: logs it, registers the nearest
     // target hit within range once the game has started, and counts the shot.
+    // Both the shot and a registered hit are played through sounds.
     void Shoot(const glm::vec3& position, const glm::vec3& front);
 
     // Bullet keeps pointers to these, so they are declared before the world and go after it.
@@ -76,6 +81,9 @@ class CollisionManager {
     // Of the last contact test; kept while free flight skips the tests.
     std::vector<glm::vec3> contactNormals;
     glm::vec3 collisionResponse{0.0f};
+
+    // Hears every shot and every registered hit; null: silence.
+    Audio::GameSounds* sounds = nullptr;
 
   private:
     // CleanUp without its log entry.

@@ -1,5 +1,6 @@
 #include "collision/GameStats.h"
 
+#include "audio/GameSounds.h"
 #include "tools/Log.h"
 
 #include <algorithm>
@@ -20,6 +21,9 @@ void GameStats::Start()
     startTime = std::chrono::system_clock::now();
     std::cout << "Here you go!" << std::endl;
     LogEvent("Game started");
+    if (sounds != nullptr) {
+        sounds->PlayStart();
+    }
 }
 
 void GameStats::Finish()
@@ -29,6 +33,9 @@ void GameStats::Finish()
     const std::string report = GetStatsString();
     std::cout << "Finished!\n" << report << std::endl;
     LogEvent("Game Finished\n" + report);
+    if (sounds != nullptr) {
+        sounds->PlayFinish(allTargetsHit);
+    }
 }
 
 void GameStats::RegisterHit(std::int32_t id)

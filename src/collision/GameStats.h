@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace oru::quor::Audio {
+class GameSounds;
+}
+
 namespace oru::quor::Collision {
 
 // The score of one game: start and finish, which targets were hit, shots and hits.
@@ -51,6 +55,9 @@ class GameStats {
     // Set by the scene: marks the level's first target with this id as hit, so it
     // stops swinging and is drawn hit.
     std::function<void(std::int32_t id)> markTargetHit;
+
+    // Hears the start and the finish; null: silence.
+    Audio::GameSounds* sounds = nullptr;
 
   private:
     GameStats() = default;

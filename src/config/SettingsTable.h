@@ -45,6 +45,8 @@ inline constexpr auto settingRows = std::to_array<SettingRow>({
     {"rng_printseed", BoolSetting::PrintSeed, 1, 0, anyUnsigned},
     {"rnd_gammacorrection", BoolSetting::GammaCorrection, 1, 0, anyUnsigned},
     {"rnd_colorcoderooms", BoolSetting::ColorCodeRooms, 0, 0, anyUnsigned},
+    {"snd_volume", FloatSetting::SoundVolume, 0.8, 0, 1},
+    {"snd_enabled", BoolSetting::SoundEnabled, 1, 0, anyUnsigned},
 });
 
 // The row with this key among rows, or null.

@@ -1,5 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
+#include "audio/GameSounds.h"
 #include "collision/CollisionCategory.h"
 #include "collision/CollisionManager.h"
 #include "collision/GameStats.h"
@@ -77,6 +78,7 @@ void OpenGLRenderer::RenderFrame()
     UpdateTiming(frame);
     TestPlayerCollision();
     MovePlayer();
+    UpdateSounds();
     ClearWindow();
     ComputeLightOffset(frame);
     MoveTargets(frame);
@@ -133,6 +135,16 @@ void OpenGLRenderer::MovePlayer()
         collisionManager->TestOverlap(camera->position);
     }
     ProcessInput();
+}
+
+void OpenGLRenderer::UpdateSounds()
+{
+    if (sounds == nullptr) {
+        return;
+    }
+    // Only walking on the floor makes steps: not flying, not standing in the goal room.
+    const bool walking = !Toggle(RenderToggle::FreeFly) && !Collision::GameStats::GetInstance().finished;
+    sounds->Update({camera->position, camera->front, camera->up}, walking);
 }
 
 void OpenGLRenderer::ClearWindow()

@@ -25,6 +25,10 @@ namespace oru::quor::Level {
 class SceneRoom;
 }
 
+namespace oru::quor::Audio {
+class GameSounds;
+}
+
 namespace oru::quor::Renderer::OpenGL {
 
 class Camera;
@@ -122,6 +126,9 @@ class OpenGLRenderer {
     std::function<double()> timeSource;
     std::function<bool(int key)> keyPoller;
 
+    // Follows the camera every frame and hears the footsteps; null: silence.
+    Audio::GameSounds* sounds = nullptr;
+
     // Seconds spent in the passes of the last frame, taken only while fencePasses
     // is set: the GL work is finished after each pass so its cost lands in it.
     struct PassTimes {
@@ -155,6 +162,7 @@ class OpenGLRenderer {
     void UpdateTiming(Frame& frame);
     void TestPlayerCollision();
     void MovePlayer();
+    void UpdateSounds();
     void ClearWindow();
     void ComputeLightOffset(Frame& frame);
     void MoveTargets(const Frame& frame);

@@ -1,3 +1,4 @@
+#include "config/SettingsTable.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -226,7 +227,8 @@ TEST_P(BrokenAssets, ReportedOnceThenPlaysOnOrEndsStartUp)
 
     if (row.exitCode == 0) {
         ExpectLoggedInOrder(log, {" OpenGL Renderer Render()", " Ending Rendering", " OpenGL Renderer destructor"});
-        EXPECT_EQ(Count(saved, "\n"), 10u) << "a normal end rewrites the settings:\n" << saved;
+        EXPECT_EQ(Count(saved, "\n"), oru::quor::settingRows.size()) << "a normal end rewrites the settings:\n"
+                                                                     << saved;
         EXPECT_NE(saved.find("scr_height 720\n"), std::string::npos) << saved;
     } else {
         // Start-up ends at the report: the renderer's destructor is all that follows.

@@ -6,6 +6,7 @@
 #include "config/Settings.h"
 #include "render/Camera.h"
 
+#include "support/SoundLog.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,22 @@ TEST_F(ShootingTest, OnlyALeftPressShoots)
     Button(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_PRESS);
     EXPECT_EQ(stats.shotCount, 1);
     EXPECT_EQ(manager->raycastCallback.hits.size(), 1u);
+}
+
+TEST_F(ShootingTest, APressIsHeardFromTheCameraAndF5PlaysTheNewLevelCue)
+{
+    SoundLog sounds;
+    manager->sounds = &sounds;
+    oru::quor::App::inputSounds = &sounds;
+    oru::quor::App::inputCamera->position = glm::vec3(0.0f, 0.25f, 0.0f);
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    // Without a renderer F5 builds nothing, but the cue still answers the key.
+    Press(nullptr, GLFW_KEY_F5);
+    Press(nullptr, GLFW_KEY_F5, GLFW_RELEASE);
+    oru::quor::App::inputSounds = nullptr;
+    manager->sounds = nullptr;
+    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "new level"}));
 }
 
 TEST_F(ShootingTest, F2ClearsMarkersAndCountsAndF3ReportsTheRest)

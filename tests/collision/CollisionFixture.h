@@ -21,6 +21,7 @@ inline void ResetGameStats()
     stats.startTime = {};
     stats.finishTime = {};
     stats.markTargetHit = nullptr;
+    stats.sounds = nullptr;
 }
 
 // A fresh collision world with the player in it and statistics of a new game.

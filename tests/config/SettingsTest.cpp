@@ -29,10 +29,12 @@ const std::string defaultFile = "scr_width 1280\n"
                                 "rng_seed 0\n"
                                 "rnd_near 0.1\n"
                                 "rnd_far 300\n"
+                                "snd_volume 0.8\n"
                                 "rnd_vsync 0\n"
                                 "rng_printseed 1\n"
                                 "rnd_gammacorrection 1\n"
-                                "rnd_colorcoderooms 0\n";
+                                "rnd_colorcoderooms 0\n"
+                                "snd_enabled 1\n";
 
 std::string ReadFile(const fs::path& path)
 {
@@ -85,7 +87,7 @@ class SettingsFile : public ::testing::Test {
     fs::path folder;
 };
 
-TEST_F(SettingsFile, MissingFileWarnsKeepsDefaultsAndSaveCreatesTheTenLines)
+TEST_F(SettingsFile, MissingFileWarnsKeepsDefaultsAndSaveCreatesEveryLine)
 {
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(settings().LoadDefault());

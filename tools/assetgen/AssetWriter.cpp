@@ -1,5 +1,9 @@
 #include "AssetWriter.h"
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -44,6 +48,29 @@ void AssetWriter::WriteText(const std::string& relativeName, const std::string& 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     if (!file) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+void AssetWriter::WriteSound(const std::string& relativeName, const std::vector<float>& samples, int sampleRate)
+{
+    const std::string path = PrepareFile(relativeName);
+    // Rounded here rather than by the library, so the bytes are ours to fix.
+    std::vector<short> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float sample) {
+        return static_cast<short>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+    });
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    }
+    const auto frames = static_cast<sf_count_t>(pcm.size());
+    const bool complete = sf_writef_short(file, pcm.data(), frames) == frames;
+    if (sf_close(file) != 0 || !complete) {
         throw std::runtime_error("cannot write " + path);
     }
 }

@@ -31,6 +31,8 @@ class AssetWriter {
     void WritePngImage(const std::string& relativeName, const std::string& group, const Image& image);
     void WriteJpgImage(const std::string& relativeName, const std::string& group, const Image& image, int quality);
     void WriteText(const std::string& relativeName, const std::string& text);
+    // A mono 16-bit PCM WAV file of samples in [-1, 1].
+    void WriteSound(const std::string& relativeName, const std::vector<float>& samples, int sampleRate);
     void RememberModel(const std::string& relativeName, ModelData model);
     // Takes over what another writer remembered, after its own entries.
     void Append(AssetWriter&& other);

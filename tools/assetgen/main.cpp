@@ -1,6 +1,6 @@
-// Writes the game's textures, skybox and models into an asset folder. Every
-// image and mesh is computed here from fixed seeds, so a run always writes
-// the same bytes.
+// Writes the game's textures, skybox, models and sounds into an asset folder.
+// Every image, mesh and sound is computed here from fixed seeds, so a run
+// always writes the same bytes.
 //
 //   quorax_assetgen <asset folder> [--contact-sheet <png>]
 
@@ -81,7 +81,8 @@ int main(int argc, char** argv)
                    {"container", GenerateContainer},
                    {"suit", GenerateSuit},
                    {"debug light", GenerateDebugLight},
-                   {"hit sphere", GenerateHitSphere}},
+                   {"hit sphere", GenerateHitSphere},
+                   {"sounds", GenerateSounds}},
                   AssetWriter(assetFolder),
                   {}};
         std::future<void> surfacesDone = std::async(std::launch::async, [&] { surfaces.Run(); });

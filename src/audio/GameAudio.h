@@ -1,0 +1,54 @@
+#pragma once
+
+#include "audio/AudioDevice.h"
+#include "audio/AudioSettings.h"
+#include "audio/Footsteps.h"
+#include "audio/GameSounds.h"
+#include "audio/SoundBank.h"
+#include "audio/SourcePool.h"
+
+#include <optional>
+
+namespace oru::quor::Audio {
+
+// The game's sounds through OpenAL: one device and context, the decoded sounds,
+// a pool of sources and the listener. Without a device, or with sound turned
+// off, every call does nothing.
+class GameAudio final : public GameSounds {
+  public:
+    // Sources shared by all sounds; a burst of shots fits with room to spare.
+    static constexpr std::size_t sourceCount = 16;
+
+    // Opens the default device unless the settings turn sound off. Finding none
+    // is said once, on standard output and in the log. The sound files come
+    // from the asset folder.
+    explicit GameAudio(const AudioSettings& settings);
+    // Sources stop and go before the buffers they play, then the context.
+    ~GameAudio() override = default;
+
+    GameAudio(const GameAudio&) = delete;
+    GameAudio& operator=(const GameAudio&) = delete;
+
+    bool IsOn() const { return device.has_value(); }
+    std::size_t PlayingCount() const { return pool ? pool->PlayingCount() : 0; }
+
+    void PlayShot(const glm::vec3& from) override;
+    void PlayHit(const glm::vec3& point, bool alreadyHit) override;
+    void PlayImpact(const glm::vec3& point) override;
+    void PlayStart() override;
+    void PlayFinish(bool allTargetsHit) override;
+    void PlayNewLevel() override;
+    void Update(const ListenerPose& pose, bool walking) override;
+
+  private:
+    void PlayAt(Sound sound, const glm::vec3& point);
+    void PlayNearListener(Sound sound, const glm::vec3& offset);
+
+    // Declared in the order they are made; they go in reverse.
+    std::optional<AudioDevice> device;
+    SoundBank bank;
+    std::optional<SourcePool> pool;
+    Footsteps footsteps;
+};
+
+} // namespace oru::quor::Audio

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace oru::quor::Audio {
+
+// One OpenAL source. Needs a current context; a source that could not be
+// made has id 0 and does nothing.
+// Move-only: the destructor stops and deletes the source.
+class SoundSource {
+  public:
+    SoundSource();
+    ~SoundSource();
+    SoundSource(const SoundSource&) = delete;
+    SoundSource& operator=(const SoundSource&) = delete;
+    SoundSource(SoundSource&& other) noexcept;
+    SoundSource& operator=(SoundSource&& other) noexcept;
+
+    // Starts buffer from its beginning: at a world point, or with headRelative
+    // at that offset from the listener. Returns at once.
+    void Play(std::uint32_t buffer, const glm::vec3& position, bool headRelative, float gain);
+    void Stop();
+    bool IsPlaying() const;
+    std::uint32_t Id() const { return id; }
+
+  private:
+    void Release() noexcept;
+
+    std::uint32_t id = 0;
+};
+
+} // namespace oru::quor::Audio
