@@ -121,7 +121,7 @@ void CollisionManager::TestOverlap(const glm::vec3& position)
 
 StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly)
 {
-    GameStats& stats = GameStats::GetInstance();
+    GameStats& stats = GameStats::Instance();
     if (!freeFly) {
         TestContacts(position);
         if (!stats.finished) {
@@ -141,7 +141,7 @@ void CollisionManager::Shoot(const glm::vec3& position, const glm::vec3& front)
             raycastCallback.notifyRaycastHit(*hit);
         }
     }
-    ++GameStats::GetInstance().shotCount;
+    ++GameStats::Instance().shotCount;
 }
 
 } // namespace oru::quor::Collision
