@@ -34,6 +34,7 @@ void GameWindow::Open(const std::string& title, void* userPointer)
         glfwTerminate();
         EndStartUp("ERROR: failed to create GLFW window");
     }
+    glfwGetFramebufferSize(handle, &framebuffer.width, &framebuffer.height);
     glfwMakeContextCurrent(handle);
     glfwSetWindowUserPointer(handle, userPointer);
 

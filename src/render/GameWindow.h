@@ -43,6 +43,9 @@ class GameWindow {
 
     GLFWwindow* handle = nullptr;
     PictureSize picture;
+    // The window's framebuffer as GLFW last reported it: the picture's size at
+    // first, then whatever the player resizes the window to.
+    PictureSize framebuffer;
 };
 
 // Why a picture of width x height cannot be drawn by a driver whose largest

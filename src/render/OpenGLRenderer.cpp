@@ -139,6 +139,7 @@ std::string OpenGLRenderer::GetOpenGLDetails()
 
 void OpenGLRenderer::ResizeViewport(int width, int height)
 {
+    window.framebuffer = {width, height};
     glViewport(0, 0, width, height);
 }
 

@@ -1,5 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
+#include "app/InputBindings.h"
 #include "config/Settings.h"
 
 #include "support/TestSupport.h"
@@ -273,6 +274,32 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
     EXPECT_FALSE(glIsVertexArray(array));
     EXPECT_FALSE(glIsBuffer(buffer));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The window's size callback reaches this renderer through the window's user
+// pointer: it keeps the new size and sets the viewport to it, while the
+// picture keeps its configured size.
+TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindow)
+{
+    HideNextWindow();
+    auto& settings = Settings::Instance();
+    settings.intSettings[IntSetting::ScreenWidth] = 320;
+    settings.intSettings[IntSetting::ScreenHeight] = 200;
+    OpenGLRenderer renderer;
+    renderer.InitGLFW();
+    renderer.InitGlew();
+    EXPECT_EQ(renderer.window.framebuffer.width, 320);
+    EXPECT_EQ(renderer.window.framebuffer.height, 200);
+
+    oru::quor::App::FramebufferSizeCallback(renderer.window.handle, 640, 360);
+    EXPECT_EQ(renderer.window.framebuffer.width, 640);
+    EXPECT_EQ(renderer.window.framebuffer.height, 360);
+    EXPECT_EQ(renderer.window.picture.width, 320);
+    EXPECT_EQ(renderer.window.picture.height, 200);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 360);
 }
 
 } // namespace
