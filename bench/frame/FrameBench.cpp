@@ -192,9 +192,7 @@ class FrameBench {
         Settings::Instance().shadowMode = variant.shadowMode;
         renderer.renderEveryShadowMap = variant.literal;
         // Every variant starts from maps that hold nothing yet.
-        for (Level::SceneRoom& room : Level::Scene::Instance().rooms) {
-            room.shadowMap.content.Forget();
-        }
+        renderer.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Route();
         const int count = std::max(2, frames / variant.frameDivisor);
 

@@ -7,7 +7,8 @@ namespace {
 oru::pcg::FloorGeneratorParameter GameParameter(int ordinaryRooms, std::uint32_t seed)
 {
     oru::pcg::FloorGeneratorParameter parameter(ordinaryRooms, oru::pcg::GridTree);
-    parameter.SetDimensions(20.0f, 50.0f, 20.0f, 50.0f, 5.0f, 5.0f);
+    parameter.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
+                            oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
     parameter.randomSeed = false;
     parameter.seed = seed;
     return parameter;

@@ -54,7 +54,7 @@ void Print(const char* when, const Figures& f, int frames, int presses)
 
 void PressF5(int& presses)
 {
-    App::KeyCallback(renderer.window, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     ++presses;
 }
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     renderer.Initialize();
     App::inputCamera = renderer.camera;
     App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window);
+    App::InstallInputCallbacks(renderer.window.handle);
 
     int frames = 0;
     int presses = 0;
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         const bool played = bot.Play(Testing::PlanRoute(bot.Rooms()));
         frames += bot.frames;
         ++games;
-        finished += played && Collision::GameStats::GetInstance().finished ? 1 : 0;
+        finished += played && Collision::GameStats::Instance().finished ? 1 : 0;
         if (!played) {
             std::printf("game %d: %s\n", games, bot.failure.c_str());
         }
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     Print("at the end", last, frames, presses);
     std::printf("%d games, %d finished in the goal room\n", games, finished);
 
-    App::KeyCallback(renderer.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
     renderer.Render();
     const bool saved = settings.Save();
     std::ifstream file("long-session.cfg");

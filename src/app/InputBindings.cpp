@@ -44,12 +44,12 @@ void ResetGameStats()
 {
     LogPlain("Clear Hits / Reset Game Stats");
     ClearHitMarkers();
-    Collision::GameStats::GetInstance().ResetCounters();
+    Collision::GameStats::Instance().ResetCounters();
 }
 
 void ReportGameStats()
 {
-    const std::string report = "Game Stats " + Collision::GameStats::GetInstance().GetStatsString();
+    const std::string report = "Game Stats " + Collision::GameStats::Instance().GetStatsString();
     LogPlain(report);
     std::cout << report << std::endl;
 }
@@ -71,9 +71,14 @@ void RecreateLevel(GLFWwindow* window)
 
 } // namespace
 
-void FramebufferSizeCallback(GLFWwindow* /*window*/, int width, int height)
+void FramebufferSizeCallback(GLFWwindow* window, int width, int height)
 {
-    Renderer::OpenGL::OpenGLRenderer::ResizeViewport(width, height);
+    // The renderer is the window's user pointer.
+    auto* renderer =
+        window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window)) : nullptr;
+    if (renderer != nullptr) {
+        renderer->ResizeViewport(width, height);
+    }
 }
 
 void CursorPositionCallback(GLFWwindow* /*window*/, double x, double y)

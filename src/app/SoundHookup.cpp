@@ -13,7 +13,7 @@ void ConnectSounds(Renderer::OpenGL::OpenGLRenderer& renderer, Audio::GameSounds
     if (renderer.collisionManager) {
         renderer.collisionManager->sounds = sounds;
     }
-    Collision::GameStats::GetInstance().sounds = sounds;
+    Collision::GameStats::Instance().sounds = sounds;
     inputSounds = sounds;
 }
 

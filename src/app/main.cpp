@@ -32,7 +32,7 @@ int main()
 
     App::inputCamera = renderer.camera;
     App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window);
+    App::InstallInputCallbacks(renderer.window.handle);
 
     LogEvent(oru::tools::CPUInfo::GetSystemInfo(true));
     LogSeparation();

@@ -23,7 +23,7 @@ CollisionBox::CollisionBox(btCollisionWorld* collisionWorld, const glm::vec3& ce
                            std::uint16_t boxCategory)
     : world(collisionWorld), body(std::make_unique<btCollisionObject>()),
       shape(std::make_unique<btBoxShape>(ToBullet(fullSize * 0.5f))), position(centre), size(fullSize),
-      category(boxCategory), debugBox(centre, fullSize)
+      category(boxCategory)
 {
     shape->setMargin(boxMargin);
     body->setCollisionShape(shape.get());
@@ -75,12 +75,6 @@ void CollisionBox::SetCategory(std::uint16_t newCategory, std::uint16_t mask)
         proxy->m_collisionFilterGroup = newCategory;
         proxy->m_collisionFilterMask = mask;
     }
-}
-
-void CollisionBox::Draw(std::uint32_t program, const glm::mat4& view, const glm::mat4& projection,
-                        const glm::mat4& model, const glm::vec3& colour)
-{
-    debugBox.Draw(program, view, projection, model, colour);
 }
 
 } // namespace oru::quor::Collision

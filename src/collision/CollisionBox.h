@@ -1,7 +1,5 @@
 #pragma once
 
-#include "render/DebugBox.h"
-
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -41,17 +39,12 @@ class CollisionBox {
     // Takes the object out of the world; the box then belongs to no world.
     void Detach();
 
-    // program is a GL program name.
-    void Draw(std::uint32_t program, const glm::mat4& view, const glm::mat4& projection, const glm::mat4& model,
-              const glm::vec3& colour);
-
     btCollisionWorld* world = nullptr;
     std::unique_ptr<btCollisionObject> body;
     std::unique_ptr<btBoxShape> shape;
     glm::vec3 position{0.0f};
     glm::vec3 size{0.0f};
     std::uint16_t category = 0;
-    Renderer::OpenGL::DebugBox debugBox;
 
     // Who the box belongs to, for the game rules that look boxes up from hits and overlaps.
     std::int32_t roomType = -1; // type of the room whose walls or volume this is

@@ -24,7 +24,7 @@ bool TargetHitBefore(const RayHit& hit)
     if (box == nullptr) {
         return false;
     }
-    for (const GameStats::TargetEntry& entry : GameStats::GetInstance().targets) {
+    for (const GameStats::TargetEntry& entry : GameStats::Instance().targets) {
         if (entry.id == box->targetId && entry.hit) {
             return true;
         }
@@ -137,7 +137,7 @@ void CollisionManager::TestOverlap(const glm::vec3& position)
 
 StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly)
 {
-    GameStats& stats = GameStats::GetInstance();
+    GameStats& stats = GameStats::Instance();
     if (!freeFly) {
         TestContacts(position);
         if (!stats.finished) {
@@ -160,12 +160,12 @@ void CollisionManager::Shoot(const glm::vec3& position, const glm::vec3& front)
             const bool hitBefore = TargetHitBefore(*hit);
             raycastCallback.notifyRaycastHit(*hit);
             // Only a hit the game registers is heard, as only it leaves a marker.
-            if (sounds != nullptr && GameStats::GetInstance().started) {
+            if (sounds != nullptr && GameStats::Instance().started) {
                 sounds->PlayHit(hit->worldPoint, hitBefore);
             }
         }
     }
-    ++GameStats::GetInstance().shotCount;
+    ++GameStats::Instance().shotCount;
 }
 
 } // namespace oru::quor::Collision

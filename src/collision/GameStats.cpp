@@ -9,7 +9,7 @@
 
 namespace oru::quor::Collision {
 
-GameStats& GameStats::GetInstance()
+GameStats& GameStats::Instance()
 {
     static GameStats instance;
     return instance;

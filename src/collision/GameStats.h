@@ -22,7 +22,7 @@ class GameStats {
         bool hit = false;
     };
 
-    static GameStats& GetInstance();
+    static GameStats& Instance();
 
     GameStats(const GameStats&) = delete;
     GameStats& operator=(const GameStats&) = delete;

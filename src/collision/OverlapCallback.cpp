@@ -32,7 +32,7 @@ btScalar OverlapCallback::addSingleResult(btManifoldPoint& point, const btCollis
 
 void OverlapCallback::notifyOverlap(const CollisionBox& box)
 {
-    GameStats& stats = GameStats::GetInstance();
+    GameStats& stats = GameStats::Instance();
     if (box.roomType == oru::pcg::RoomType::Goal && !stats.finished) {
         stats.Finish();
     }

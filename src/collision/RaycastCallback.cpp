@@ -114,7 +114,7 @@ bool RaycastCallback::process(const btBroadphaseProxy* proxy)
 
 void RaycastCallback::notifyRaycastHit(const RayHit& hit)
 {
-    GameStats& stats = GameStats::GetInstance();
+    GameStats& stats = GameStats::Instance();
     if (!stats.started) {
         return;
     }

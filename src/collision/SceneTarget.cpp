@@ -46,7 +46,7 @@ void AddTargetCollision(btCollisionWorld& world, std::vector<SceneTarget>& targe
     for (SceneTarget& target : targets) {
         const TargetBoxShape shape = shapeOf(target);
         target.AddCollisionBox(world, nextTargetId, shape.boundsSize, shape.scale, shape.heightOffset);
-        GameStats::GetInstance().targets.push_back({nextTargetId, false});
+        GameStats::Instance().targets.push_back({nextTargetId, false});
         ++nextTargetId;
     }
 }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "oru/pcg/Room.h"
-#include "render/PointLight.h"
+#include "level/PointLight.h"
 
 #include <utility>
 #include <vector>
 
 namespace oru::quor::Level {
-
-using Renderer::OpenGL::PointLight;
 
 // Rooms that are not ordinary rooms (corridors, start, goal) are lit by the
 // lights of the rooms they link to instead of their own. rooms[i] owns lights[i];

@@ -31,8 +31,8 @@ unsigned char* DecodeFace(const std::string& path, int& width, int& height)
 
 bool Cubemap::LoadFaces()
 {
-    glGenTextures(1, &textureID);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, textureID);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, id);
 
     for (std::size_t i = 0; i < faces.size(); ++i) {
         int width = 0;

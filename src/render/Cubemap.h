@@ -15,7 +15,7 @@ struct Cubemap {
     bool LoadFaces();
 
     std::vector<std::string> faces; // full paths, in loading order
-    std::uint32_t textureID = 0;
+    std::uint32_t id = 0;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

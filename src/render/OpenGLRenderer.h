@@ -1,28 +1,22 @@
 #pragma once
 
-#include "render/Cubemap.h"
-#include "render/RoomPortals.h"
-#include "resources/Shader.h"
+#include "render/DebugDrawing.h"
+#include "render/FrameState.h"
+#include "render/GameWindow.h"
+#include "render/Programs.h"
+#include "render/SceneDrawing.h"
+#include "render/ScreenTarget.h"
+#include "render/ShadowMaps.h"
 
 #include "oru/pcg/LevelBoundingBox.h"
-
-#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
-
-struct GLFWwindow;
 
 namespace oru::quor::Collision {
 class CollisionManager;
-}
-
-namespace oru::quor::Level {
-class SceneRoom;
 }
 
 namespace oru::quor::Audio {
@@ -33,31 +27,21 @@ namespace oru::quor::Renderer::OpenGL {
 
 class Camera;
 
-enum class ShaderProgram : std::uint32_t {
-    Basic = 0,
-    Screen = 1,
-    Skybox = 2,
-    DebugLight = 3,
-    Simple = 4,
-    MaterialMaps = 5,
-    ShadowsDepth = 6,
-    // One cube face without the geometry stage, for regions of faces.
-    ShadowsDepthFace = 7,
-};
-
-enum class GeometryId : std::uint32_t { ScreenQuad = 1, SkyboxCube = 2 };
-
-// The one renderer: window, context, long-lived GL objects, shader table, camera,
-// collision manager and the frame loop.
+// The one renderer: the frame loop and the level's life (build, F5, collision
+// world), composed of owners with one role each: the window and its input
+// hookup, the program table, the off-screen target, the rooms' shadow maps, the
+// scene's drawing and the debug drawing.
 //
 // Start-up failures that leave nothing to show (no GLFW, no window, no GL entry
-// points, an incomplete off-screen target, a missing sky face) are reported and
-// end the process with exit code 1 where they happen.
+// points, a picture larger than the driver draws, an incomplete off-screen
+// target, a missing sky face) are reported and end the process with exit code 1
+// where they happen.
 class OpenGLRenderer {
   public:
     // Touches neither GLFW nor GL; its log entry is the first of every run.
     OpenGLRenderer();
-    // Deletes the vertex arrays and buffers it owns, then terminates GLFW.
+    // Logs its end; the owners then free what they hold, the window last, which
+    // terminates GLFW.
     ~OpenGLRenderer();
 
     OpenGLRenderer(const OpenGLRenderer&) = delete;
@@ -77,12 +61,16 @@ class OpenGLRenderer {
 
     // Four tab-indented lines: vendor, version, renderer, shading language version.
     static std::string GetOpenGLDetails();
-    // The window's framebuffer changed size.
-    static void ResizeViewport(int width, int height);
+    // The window's framebuffer changed size (the input callback finds the
+    // renderer through the window's user pointer). The picture keeps its
+    // configured size; the next frame's passes set their own viewports.
+    void ResizeViewport(int width, int height);
 
     // Steps of Initialize, in their order.
     void InitGLFW();
     void InitGlew();
+    // Ends start-up when the configured picture is larger than the driver can draw.
+    void CheckPictureSize();
     void ConfigureGlobalState();
     void InitShaders();
     void CreateGeometry();
@@ -100,29 +88,26 @@ class OpenGLRenderer {
     // Puts the current level's boxes and targets into the collision world.
     void InitCollision();
 
-    std::uint32_t screenFramebuffer = 0;
-    std::uint32_t screenColorTexture = 0;
+    // Declared first, so it goes last: the owners below free GL objects, which
+    // needs the context the window holds.
+    GameWindow window;
+    ProgramTable shaders;
+    ScreenTarget screenTarget;
+    ShadowMaps shadowMaps;
+    SceneDrawing sceneDrawing{shaders};
+    DebugDrawing debugDrawing;
+
     std::int32_t debugLightModel = 0;
-    Cubemap skybox;
     std::string windowTitle;
     oru::pcg::LevelBoundingBox levelBoundingBox;
-    // The crosshair of the debug overlay: one centre point and four line segments.
-    std::uint32_t debugPointVAO = 0;
-    std::uint32_t debugPointVBO = 0;
-    std::uint32_t debugLineVAO = 0;
-    std::uint32_t debugLineVBO = 0;
-    GLFWwindow* window = nullptr;
-    std::unordered_map<GeometryId, std::uint32_t> vbos;
-    std::unordered_map<GeometryId, std::uint32_t> vaos;
-    std::unordered_map<ShaderProgram, Resources::Shader> shaders;
     std::shared_ptr<Collision::CollisionManager> collisionManager;
     std::shared_ptr<Camera> camera;
     float deltaTime = 0.0f;
     float lastFrame = 0.0f;
 
     // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
-    // clock and glfwGetKey on the window. Something other than a person can then
-    // play: a scripted player holds keys, and a fixed clock gives any frame time.
+    // clock and the window's keys. Something other than a person can then play: a
+    // scripted player holds keys, and a fixed clock gives any frame time.
     std::function<double()> timeSource;
     std::function<bool(int key)> keyPoller;
 
@@ -150,54 +135,22 @@ class OpenGLRenderer {
     int ordinaryRoomCount = 10;
 
   private:
-    // Per-frame values shared by the passes of one frame.
-    struct Frame {
-        float currentFrame = 0.0f;
-        glm::vec3 lightOffset{0.0f};
-        glm::mat4 view{1.0f};
-        glm::mat4 projection{1.0f};
-    };
-
     // The frame, one function per step.
-    void UpdateTiming(Frame& frame);
-    void TestPlayerCollision();
-    void MovePlayer();
-    void UpdateSounds();
+    void UpdateTiming(FrameState& frame);
+    void TestPlayerCollision(const FrameState& frame);
+    void MovePlayer(const FrameState& frame);
+    void MoveBy(bool freeFly);
+    void UpdateSounds(const FrameState& frame);
     void ClearWindow();
-    void ComputeLightOffset(Frame& frame);
-    void MoveTargets(const Frame& frame);
-    void RenderShadowMaps(const Frame& frame);
+    void ComputeLightOffset(FrameState& frame);
+    void MoveTargets(const FrameState& frame);
+    void RenderShadowMaps(const FrameState& frame);
     void BeginScenePass();
-    void ComputeCameraMatrices(Frame& frame);
-    void SetFrameUniforms(const Frame& frame);
-    // Marks the rooms whose drawing can reach the frame's picture.
-    void FindRoomsInView(const Frame& frame);
-    void DrawRooms(const Frame& frame);
-    // Within DrawRooms, after the room's meshes: its targets, lit by the room's
-    // lights at lightPositions, then (with DebugDraw) the room's collision boxes.
-    void DrawRoomTargets(const Level::SceneRoom& room, const Frame& frame,
-                         const std::vector<glm::vec3>& lightPositions);
-    void DrawRoomCollisionBoxes(const Level::SceneRoom& room, const Frame& frame);
-    void DrawHitMarkers(const Frame& frame);
-    void DrawLightMarkers(const Frame& frame);
-    void DrawDebugOverlay(const Frame& frame);
-    void DrawSkybox(const Frame& frame);
+    void ComputeCameraMatrices(FrameState& frame);
+    void DrawDebugOverlay();
     void PresentScreen();
     void EndFrame();
     void CleanUpCollision();
-
-    void CreateDebugOverlay();
-
-    RoomPortals roomPortals;
-    std::vector<std::uint8_t> roomsInView;  // per scene room, this frame
-    std::vector<std::size_t> roomDrawOrder; // scene indices, nearest room first
-    const Resources::Shader& Program(ShaderProgram key) const { return shaders.at(key); }
-    // The lighting program (Basic or MaterialMaps) for this frame's shadow mode
-    // and normal mapping: the program's source built with those switches fixed,
-    // on first use. The literal way, or a program of the table that did not
-    // link, uses the table's program.
-    const Resources::Shader& LightingProgram(ShaderProgram key);
-    std::unordered_map<std::uint32_t, Resources::Shader> lightingVariants;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -5,8 +5,6 @@
 
 namespace oru::quor::Renderer::OpenGL {
 
-static_assert(sizeof(PointLight) == 15 * sizeof(float), "a point light is 15 packed floats");
-
 std::string PointLightUniformName(std::int32_t index, std::string_view field)
 {
     std::string name(pointLightsPrefix);
@@ -20,17 +18,18 @@ std::string LightPositionUniformName(std::int32_t index)
     return "lightPos[" + std::to_string(index) + "]";
 }
 
-void PointLight::SetUniforms(std::uint32_t program, const glm::vec3& lightPosition, std::int32_t index) const
+void SetPointLightUniforms(const PointLight& light, std::uint32_t program, const glm::vec3& lightPosition,
+                           std::int32_t index)
 {
     const auto location = [&](std::string_view field) {
         return glGetUniformLocation(program, PointLightUniformName(index, field).c_str());
     };
     glUniform3fv(location("].position"), 1, glm::value_ptr(lightPosition));
-    glUniform3fv(location("].ambient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(location("].diffuse"), 1, glm::value_ptr(diffuse));
-    glUniform1f(location("].constant"), constant);
-    glUniform1f(location("].linear"), linear);
-    glUniform1f(location("].quadratic"), quadratic);
+    glUniform3fv(location("].ambient"), 1, glm::value_ptr(light.ambient));
+    glUniform3fv(location("].diffuse"), 1, glm::value_ptr(light.diffuse));
+    glUniform1f(location("].constant"), light.constant);
+    glUniform1f(location("].linear"), light.linear);
+    glUniform1f(location("].quadratic"), light.quadratic);
 }
 
 } // namespace oru::quor::Renderer::OpenGL

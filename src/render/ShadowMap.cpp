@@ -163,7 +163,7 @@ void ShadowMap::EndPass()
 
 void DrawDepthOnly(const Resources::Mesh& mesh)
 {
-    glBindVertexArray(mesh.VAO);
+    glBindVertexArray(mesh.id);
     if (mesh.indices.empty()) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()));
     } else {

@@ -78,9 +78,9 @@ Mesh::~Mesh()
 }
 
 Mesh::Mesh(Mesh&& other) noexcept
-    : vertices(std::move(other.vertices)), indices(std::move(other.indices)), VAO(std::exchange(other.VAO, 0)),
-      VBO(std::exchange(other.VBO, 0)), EBO(std::exchange(other.EBO, 0)), textures(std::move(other.textures)),
-      useColor(other.useColor), color(other.color)
+    : vertices(std::move(other.vertices)), indices(std::move(other.indices)), id(std::exchange(other.id, 0)),
+      buffer(std::exchange(other.buffer, 0)), indexBuffer(std::exchange(other.indexBuffer, 0)),
+      textures(std::move(other.textures)), useColor(other.useColor), color(other.color)
 {
 }
 
@@ -90,9 +90,9 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept
         Release();
         vertices = std::move(other.vertices);
         indices = std::move(other.indices);
-        VAO = std::exchange(other.VAO, 0);
-        VBO = std::exchange(other.VBO, 0);
-        EBO = std::exchange(other.EBO, 0);
+        id = std::exchange(other.id, 0);
+        buffer = std::exchange(other.buffer, 0);
+        indexBuffer = std::exchange(other.indexBuffer, 0);
         textures = std::move(other.textures);
         useColor = other.useColor;
         color = other.color;
@@ -102,31 +102,31 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept
 
 void Mesh::Release() noexcept
 {
-    if (VAO != 0) {
-        glDeleteVertexArrays(1, &VAO);
+    if (id != 0) {
+        glDeleteVertexArrays(1, &id);
     }
-    if (VBO != 0) {
-        glDeleteBuffers(1, &VBO);
+    if (buffer != 0) {
+        glDeleteBuffers(1, &buffer);
     }
-    if (EBO != 0) {
-        glDeleteBuffers(1, &EBO);
+    if (indexBuffer != 0) {
+        glDeleteBuffers(1, &indexBuffer);
     }
-    VAO = VBO = EBO = 0;
+    id = buffer = indexBuffer = 0;
 }
 
 void Mesh::SetupBuffers()
 {
-    glGenVertexArrays(1, &VAO);
-    glGenBuffers(1, &VBO);
-    glBindVertexArray(VAO);
+    glGenVertexArrays(1, &id);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(id);
 
-    glBindBuffer(GL_ARRAY_BUFFER, VBO);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
 
     if (!indices.empty()) {
-        glGenBuffers(1, &EBO);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, EBO);
+        glGenBuffers(1, &indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
@@ -189,7 +189,7 @@ void Mesh::Draw(std::uint32_t program, std::uint32_t depthMap, bool useMaterialP
     if (useColor) {
         glUniform3fv(glGetUniformLocation(program, "drawColor"), 1, glm::value_ptr(color));
     }
-    glBindVertexArray(VAO);
+    glBindVertexArray(id);
     if (indices.empty()) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     } else {

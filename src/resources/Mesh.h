@@ -44,9 +44,9 @@ class Mesh {
 
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices; // empty: drawn as a plain triangle list
-    std::uint32_t VAO = 0;
-    std::uint32_t VBO = 0;
-    std::uint32_t EBO = 0; // 0 for a face mesh without indices
+    std::uint32_t id = 0;
+    std::uint32_t buffer = 0;
+    std::uint32_t indexBuffer = 0; // 0 for a face mesh without indices
     std::vector<Texture> textures;
     bool useColor = false;
     glm::vec3 color{1.0f};

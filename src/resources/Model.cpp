@@ -140,13 +140,13 @@ void Model::ComputeBounds()
         }
     }
     if (!any) {
-        bounds = Renderer::OpenGL::DebugBox(glm::vec3(0.0f), glm::vec3(0.0f));
+        bounds = BoxBounds{};
         return;
     }
     // The midpoint keeps its sign, so boxes away from the origin are placed right.
     glm::vec3 centre = (low + high) * 0.5f;
     centre.y += heightOffset;
-    bounds = Renderer::OpenGL::DebugBox(centre, glm::abs(high - low));
+    bounds = BoxBounds{centre, glm::abs(high - low)};
 }
 
 } // namespace oru::quor::Resources

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/DebugBox.h"
 #include "resources/Mesh.h"
 #include "resources/Texture.h"
 
@@ -16,6 +15,12 @@ struct aiNode;
 struct aiScene;
 
 namespace oru::quor::Resources {
+
+// An axis-aligned box by its centre and full size.
+struct BoxBounds {
+    glm::vec3 position{0.0f};
+    glm::vec3 size{0.0f};
+};
 
 // The meshes of one model file, with the model's own texture list, its bounding
 // box and the placement values its creator gives. Move-only, like its meshes.
@@ -40,7 +45,7 @@ class Model {
     int programKey = 0; // key of the renderer's shader table used to draw hit markers
     bool hasMaterialMaps = false;
     // Centre and full size of all vertices; the centre's y is raised by heightOffset.
-    Renderer::OpenGL::DebugBox bounds;
+    BoxBounds bounds;
     float heightOffset = 0.0f;
     std::string directory;
 

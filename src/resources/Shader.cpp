@@ -21,21 +21,20 @@ Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geo
     const bool hasGeometry = !geometryPath.empty();
     const std::string vertexSource = WithDefines(ReadSourceFile(vertexPath), defines);
     const std::string fragmentSource = WithDefines(ReadSourceFile(fragmentPath), defines);
-    const std::string geometrySource =
-        hasGeometry ? WithDefines(ReadSourceFile(geometryPath), defines) : std::string();
+    const std::string geometrySource = hasGeometry ? WithDefines(ReadSourceFile(geometryPath), defines) : std::string();
 
     const std::uint32_t vertex = CompileStage(vertexSource, GL_VERTEX_SHADER);
     const std::uint32_t fragment = CompileStage(fragmentSource, GL_FRAGMENT_SHADER);
     const std::uint32_t geometry = hasGeometry ? CompileStage(geometrySource, GL_GEOMETRY_SHADER) : 0;
 
-    ID = glCreateProgram();
-    glAttachShader(ID, vertex);
-    glAttachShader(ID, fragment);
+    id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
     if (hasGeometry) {
-        glAttachShader(ID, geometry);
+        glAttachShader(id, geometry);
     }
-    glLinkProgram(ID);
-    CheckLinkErrors(ID);
+    glLinkProgram(id);
+    CheckLinkErrors(id);
 
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -46,14 +45,14 @@ Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geo
 
 void Shader::Use() const
 {
-    glUseProgram(ID);
+    glUseProgram(id);
 }
 
 bool Shader::Linked() const
 {
     GLint linked = GL_FALSE;
-    if (ID != 0) {
-        glGetProgramiv(ID, GL_LINK_STATUS, &linked);
+    if (id != 0) {
+        glGetProgramiv(id, GL_LINK_STATUS, &linked);
     }
     return linked == GL_TRUE;
 }
@@ -74,22 +73,22 @@ std::string Shader::WithDefines(std::string source, const std::string& defines)
 
 void Shader::SetInt(const std::string& name, int value) const
 {
-    glUniform1i(glGetUniformLocation(ID, name.c_str()), value);
+    glUniform1i(glGetUniformLocation(id, name.c_str()), value);
 }
 
 void Shader::SetFloat(const std::string& name, float value) const
 {
-    glUniform1f(glGetUniformLocation(ID, name.c_str()), value);
+    glUniform1f(glGetUniformLocation(id, name.c_str()), value);
 }
 
 void Shader::SetVec3(std::string name, glm::vec3 value) const
 {
-    glUniform3fv(glGetUniformLocation(ID, name.c_str()), 1, glm::value_ptr(value));
+    glUniform3fv(glGetUniformLocation(id, name.c_str()), 1, glm::value_ptr(value));
 }
 
 void Shader::SetMat4(std::string name, glm::mat4 value) const
 {
-    glUniformMatrix4fv(glGetUniformLocation(ID, name.c_str()), 1, GL_FALSE, glm::value_ptr(value));
+    glUniformMatrix4fv(glGetUniformLocation(id, name.c_str()), 1, GL_FALSE, glm::value_ptr(value));
 }
 
 std::string Shader::ReadSourceFile(const std::string& path)

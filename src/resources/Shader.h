@@ -32,7 +32,7 @@ class Shader {
     void SetVec3(std::string name, glm::vec3 value) const;
     void SetMat4(std::string name, glm::mat4 value) const;
 
-    std::uint32_t ID = 0;
+    std::uint32_t id = 0;
 
   private:
     static std::string ReadSourceFile(const std::string& path);

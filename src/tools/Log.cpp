@@ -2,6 +2,7 @@
 
 #include "oru/tools/Logger.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace oru::quor {
@@ -10,23 +11,34 @@ using oru::tools::Logger;
 
 void LogEvent(const std::string& message)
 {
-    Logger::GetInstance().LogWithDatenAndTime(message, Logger::LogLevel::Info);
+    Logger::Instance().LogWithDatenAndTime(message, Logger::LogLevel::Info);
 }
 
 void LogPlain(const std::string& message)
 {
-    Logger::GetInstance().Log(message, Logger::LogLevel::Info);
+    Logger::Instance().Log(message, Logger::LogLevel::Info);
 }
 
 void LogSeparation()
 {
-    Logger::GetInstance().LogSeparationLine();
+    Logger::Instance().LogSeparationLine();
 }
 
 void ReportError(const std::string& message)
 {
     std::cout << message << std::endl;
     LogEvent(message);
+}
+
+void EndStartUp(const std::string& message, bool lineEnd)
+{
+    std::cout << message;
+    if (lineEnd) {
+        std::cout << '\n';
+    }
+    std::cout << std::flush;
+    LogEvent(message);
+    std::exit(1);
 }
 
 } // namespace oru::quor

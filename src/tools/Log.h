@@ -14,5 +14,9 @@ void LogSeparation();
 // A failure the player should see: the message and a line end on standard
 // output, and the same text in the log with date and time.
 void ReportError(const std::string& message);
+// A start-up failure that leaves nothing to show: the message on standard output
+// (with a line end unless lineEnd is false), the same text in the log, then the
+// process ends with exit code 1. The settings are not saved on this path.
+[[noreturn]] void EndStartUp(const std::string& message, bool lineEnd = true);
 
 } // namespace oru::quor

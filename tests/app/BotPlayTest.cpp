@@ -45,7 +45,7 @@ OpenGLRenderer& GameOnSeed(std::uint32_t seed)
     settings.shadowMode = 0;
 
     static OpenGLRenderer& renderer = *new OpenGLRenderer;
-    if (renderer.window == nullptr) {
+    if (renderer.window.handle == nullptr) {
         settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
         settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;
         // Hidden, so it never covers a window another test takes a picture of;
@@ -55,17 +55,17 @@ OpenGLRenderer& GameOnSeed(std::uint32_t seed)
         renderer.Initialize();
         oru::quor::App::inputCamera = renderer.camera;
         oru::quor::App::inputCollisionManager = renderer.collisionManager;
-        oru::quor::App::InstallInputCallbacks(renderer.window);
+        oru::quor::App::InstallInputCallbacks(renderer.window.handle);
         // The process ends the game as Escape does, while the log is still open:
         // the loop sees the close flag, draws no frame and releases the world.
         std::atexit([] {
-            oru::quor::App::KeyCallback(renderer.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+            oru::quor::App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
             renderer.Render();
             oru::quor::App::inputCamera.reset();
             oru::quor::App::inputCollisionManager.reset();
         });
     } else {
-        oru::quor::App::KeyCallback(renderer.window, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+        oru::quor::App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     }
     return renderer;
 }
@@ -84,7 +84,7 @@ class BotGame : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
 {
     OpenGLRenderer& renderer = GameOnSeed(GetParam());
-    const GameStats& stats = GameStats::GetInstance();
+    const GameStats& stats = GameStats::Instance();
     ASSERT_FALSE(stats.started);
     BotPlayer bot(renderer, seedRunFrameTime);
     const std::vector<oru::pcg::Room> rooms = bot.Rooms();
@@ -153,8 +153,8 @@ TEST(BotGameAtLowFrameRate, NeverLeavesTheFloorPlan)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(bot.framesOutside, 0) << "first at " << bot.firstOutside.x << ", " << bot.firstOutside.z;
     ASSERT_TRUE(played) << bot.failure;
-    EXPECT_TRUE(GameStats::GetInstance().finished);
-    EXPECT_TRUE(GameStats::GetInstance().allTargetsHit);
+    EXPECT_TRUE(GameStats::Instance().finished);
+    EXPECT_TRUE(GameStats::Instance().allTargetsHit);
     std::cout << "0.3 s frames: " << bot.frames << " frames, " << bot.clicks << " shots\n";
 }
 

@@ -29,7 +29,7 @@ constexpr float floorPlanTolerance = 1e-3f;
 
 Collision::GameStats& Stats()
 {
-    return Collision::GameStats::GetInstance();
+    return Collision::GameStats::Instance();
 }
 
 // The same angle within (-180, 180].
@@ -54,7 +54,7 @@ BotPlayer::BotPlayer(Renderer::OpenGL::OpenGLRenderer& gameRenderer, float secon
     renderer.keyPoller = [this](int key) { return heldKeys.count(key) != 0; };
     // The first cursor event only takes the reference point.
     const auto& camera = *renderer.camera;
-    App::CursorPositionCallback(renderer.window, camera.lastX, camera.lastY);
+    App::CursorPositionCallback(renderer.window.handle, camera.lastX, camera.lastY);
 }
 
 BotPlayer::~BotPlayer()
@@ -92,19 +92,19 @@ void BotPlayer::Look(float yaw, float pitch)
     const double x = camera.lastX + Wrap(yaw - camera.yaw) / sensitivity;
     // Screen y grows downwards: moving the mouse up raises the pitch.
     const double y = camera.lastY - (pitch - camera.pitch) / sensitivity;
-    App::CursorPositionCallback(renderer.window, x, y);
+    App::CursorPositionCallback(renderer.window.handle, x, y);
 }
 
 void BotPlayer::PressKey(int key)
 {
-    App::KeyCallback(renderer.window, key, 0, GLFW_PRESS, 0);
-    App::KeyCallback(renderer.window, key, 0, GLFW_RELEASE, 0);
+    App::KeyCallback(renderer.window.handle, key, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.window.handle, key, 0, GLFW_RELEASE, 0);
 }
 
 void BotPlayer::Click()
 {
-    App::MouseButtonCallback(renderer.window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-    App::MouseButtonCallback(renderer.window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    App::MouseButtonCallback(renderer.window.handle, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    App::MouseButtonCallback(renderer.window.handle, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     ++clicks;
 }
 

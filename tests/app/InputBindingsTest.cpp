@@ -124,7 +124,7 @@ class ShootingTest : public ::testing::Test {
 
     static void Button(int button, int action) { oru::quor::App::MouseButtonCallback(nullptr, button, action, 0); }
 
-    oru::quor::Collision::GameStats& stats = oru::quor::Collision::GameStats::GetInstance();
+    oru::quor::Collision::GameStats& stats = oru::quor::Collision::GameStats::Instance();
     std::shared_ptr<oru::quor::Collision::CollisionManager> manager =
         std::make_shared<oru::quor::Collision::CollisionManager>();
     oru::quor::Collision::CollisionBoxList targetBoxes;

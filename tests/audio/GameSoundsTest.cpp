@@ -143,7 +143,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         const bool played = bot.Play(PlanRoute(bot.Rooms()));
         ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(played) << bot.failure;
-        ASSERT_TRUE(GameStats::GetInstance().finished);
+        ASSERT_TRUE(GameStats::Instance().finished);
 
         // Once the cue has faded: a hit three units to the player's left, then right.
         const Renderer::OpenGL::Camera& camera = *renderer.camera;
@@ -208,8 +208,8 @@ TEST(GameSounds, WithoutADeviceOneWarningAndTheGameIsPlayedToTheEnd)
     ASSERT_TRUE(played) << bot.failure;
 
     EXPECT_FALSE(audio.IsOn());
-    EXPECT_TRUE(GameStats::GetInstance().finished);
-    EXPECT_TRUE(GameStats::GetInstance().allTargetsHit);
+    EXPECT_TRUE(GameStats::Instance().finished);
+    EXPECT_TRUE(GameStats::Instance().allTargetsHit);
     const std::string warning = "WARNING: no audio device, sound is off\n";
     EXPECT_EQ(out.rfind(warning, 0), 0u) << out;
     EXPECT_EQ(out.find(warning, 1), std::string::npos) << out;

@@ -16,7 +16,7 @@ namespace oru::quor::Collision::Testing {
 // Statistics of a new game, with no start time left from earlier tests.
 inline void ResetGameStats()
 {
-    GameStats& stats = GameStats::GetInstance();
+    GameStats& stats = GameStats::Instance();
     stats.ResetForNewLevel();
     stats.startTime = {};
     stats.finishTime = {};

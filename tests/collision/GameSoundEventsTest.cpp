@@ -21,12 +21,12 @@ class GameSoundEvents : public CollisionFixture {
     {
         CollisionFixture::SetUp();
         manager.sounds = &sounds;
-        GameStats::GetInstance().sounds = &sounds;
+        GameStats::Instance().sounds = &sounds;
     }
     void AddTarget(const glm::vec3& centre, std::int32_t id)
     {
         AddTargetBox(*manager.world, centre, glm::vec3(1.0f), id, boxes);
-        GameStats::GetInstance().targets.push_back({id, false});
+        GameStats::Instance().targets.push_back({id, false});
     }
     // The statistics print; the test only listens.
     template <typename Act> static void Quietly(Act act)
@@ -43,7 +43,7 @@ TEST_F(GameSoundEvents, EveryShotIsHeardAndOnlyRegisteredHitsDullOnceHit)
     AddTarget({0, 0, -5}, 0);
     AddTarget({4, 0, -5}, 1);
     manager.Shoot({0, 1, 0}, {0, -0.2f, -1}); // before the start: no hit counts
-    Quietly([] { GameStats::GetInstance().Start(); });
+    Quietly([] { GameStats::Instance().Start(); });
     manager.Shoot({0, 0, 0}, {0, 0, -1});
     manager.Shoot({0, 0, 0}, {0, 0, -1});
     manager.Shoot({0, 0, 0}, {0, 1, 0}); // into nothing
@@ -62,17 +62,17 @@ TEST_F(GameSoundEvents, TheFinishIsBrighterOnlyWithEveryTargetHit)
     };
     for (const Case c : {Case{false, "finish"}, Case{true, "finish, all hit"}}) {
         ResetGameStats();
-        GameStats::GetInstance().sounds = &sounds;
+        GameStats::Instance().sounds = &sounds;
         sounds.lines.clear();
         boxes.clear();
         AddTarget({0, 0, -5}, 0);
         AddTarget({4, 0, -5}, 1);
-        Quietly([] { GameStats::GetInstance().Start(); });
+        Quietly([] { GameStats::Instance().Start(); });
         manager.Shoot({0, 0, 0}, {0, 0, -1});
         if (c.hitAll) {
             manager.Shoot({4, 0, 0}, {0, 0, -1});
         }
-        Quietly([] { GameStats::GetInstance().Finish(); });
+        Quietly([] { GameStats::Instance().Finish(); });
         ASSERT_FALSE(sounds.lines.empty());
         EXPECT_EQ(sounds.lines.back(), c.heard);
         EXPECT_EQ(std::count(sounds.lines.begin(), sounds.lines.end(), "start"), 1);

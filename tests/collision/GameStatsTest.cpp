@@ -17,7 +17,7 @@ namespace {
 
 std::string ReadLog()
 {
-    std::ifstream in(oru::tools::Logger::GetInstance().FileName());
+    std::ifstream in(oru::tools::Logger::Instance().FileName());
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
@@ -46,7 +46,7 @@ class GameStatsTest : public ::testing::Test {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Here you go!\n");
     }
 
-    GameStats& stats = GameStats::GetInstance();
+    GameStats& stats = GameStats::Instance();
 };
 
 TEST_F(GameStatsTest, ReportOfAFreshGame)
@@ -152,13 +152,13 @@ TEST_F(CollisionFixture, StartPlaneStartsTheGameOnce)
     AddBox({0, 0, 0}, {20, 5, 20}, RoomVolume);
     AddBox({0, 0, 2}, {20, 5, 0.05f}, StartPlane);
     manager.TestOverlap({0, 0, 0}); // in the volume only
-    EXPECT_FALSE(GameStats::GetInstance().started);
+    EXPECT_FALSE(GameStats::Instance().started);
 
     testing::internal::CaptureStdout();
     manager.TestOverlap({0, 0, 1.9f});
     manager.TestOverlap({0, 0, 2.0f});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Here you go!\n");
-    EXPECT_TRUE(GameStats::GetInstance().started);
+    EXPECT_TRUE(GameStats::Instance().started);
 }
 
 TEST_F(CollisionFixture, EachOverlappedBoxIsReportedOnce)
@@ -177,7 +177,7 @@ TEST_F(CollisionFixture, GoalRoomFinishesTheGameOnceWhetherOrNotItStarted)
     manager.TestOverlap({0, 0, 0});
     manager.TestOverlap({0, 0, 1});
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(GameStats::GetInstance().finished);
+    EXPECT_TRUE(GameStats::Instance().finished);
     EXPECT_EQ(out.find("Finished!"), out.rfind("Finished!"));
     EXPECT_NE(out.find("Time: 0.000000"), std::string::npos);
 

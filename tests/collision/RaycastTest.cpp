@@ -15,14 +15,14 @@ class RaycastTest : public CollisionFixture {
     CollisionBox& AddTarget(const glm::vec3& centre, std::int32_t id)
     {
         AddTargetBox(*manager.world, centre, glm::vec3(1.0f), id, boxes);
-        GameStats::GetInstance().targets.push_back({id, false});
+        GameStats::Instance().targets.push_back({id, false});
         return *boxes.back();
     }
 
     static void StartGame()
     {
         testing::internal::CaptureStdout();
-        GameStats::GetInstance().Start();
+        GameStats::Instance().Start();
         testing::internal::GetCapturedStdout();
     }
 
@@ -106,7 +106,7 @@ TEST_F(RaycastTest, ShotBeforeTheStartIsCountedButChangesNothing)
 {
     AddTarget({0, 0, -5}, 0);
     manager.Shoot({0, 0, 0}, {0, 0, -1});
-    const GameStats& stats = GameStats::GetInstance();
+    const GameStats& stats = GameStats::Instance();
     EXPECT_EQ(stats.shotCount, 1);
     EXPECT_EQ(stats.hitCount, 0);
     EXPECT_FALSE(stats.targets[0].hit);
@@ -118,14 +118,14 @@ TEST_F(RaycastTest, ShotAfterTheStartMarksAndRegistersTheNearestTarget)
     AddTarget({0, 0, -5}, 0);
     AddTarget({0, 0, -9}, 1);
     std::vector<std::int32_t> marked;
-    GameStats::GetInstance().markTargetHit = [&](std::int32_t id) { marked.push_back(id); };
+    GameStats::Instance().markTargetHit = [&](std::int32_t id) { marked.push_back(id); };
     StartGame();
 
     // The front need not be of unit length.
     manager.Shoot({0, 0, 0}, {0, 0, -3});
     manager.Shoot({0, 0, 0}, {0, 1, 0});
 
-    const GameStats& stats = GameStats::GetInstance();
+    const GameStats& stats = GameStats::Instance();
     EXPECT_EQ(stats.shotCount, 2);
     EXPECT_EQ(stats.hitCount, 1);
     EXPECT_TRUE(stats.targets[0].hit);

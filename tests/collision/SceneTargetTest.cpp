@@ -76,7 +76,7 @@ TEST_F(CollisionFixture, TargetsTakeLevelWideIdsAndEnterTheStatistics)
     EXPECT_EQ(nextId, 3);
     EXPECT_EQ(second[0].id, 2u);
     EXPECT_EQ(second[0].collisionBoxes[0]->targetId, 2);
-    const auto& entries = GameStats::GetInstance().targets;
+    const auto& entries = GameStats::Instance().targets;
     ASSERT_EQ(entries.size(), 3u);
     for (std::int32_t id = 0; id < 3; ++id) {
         EXPECT_EQ(entries[id].id, id);

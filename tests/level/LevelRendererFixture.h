@@ -31,6 +31,25 @@ inline bool LoggedInOrder(const std::string& log, const std::vector<std::string>
 // screen target, sky and a level), found again by every case. Each case starts
 // from default settings with a small picture and an empty scene.
 class LevelRendererTest : public ::testing::Test {
+  public:
+    // A room's shadow map is the renderer's, under the room's index in the scene.
+    static std::size_t RoomIndex(const Level::SceneRoom& room)
+    {
+        return static_cast<std::size_t>(&room - Level::Scene::Instance().rooms.data());
+    }
+    static Renderer::OpenGL::ShadowMap& MapOf(const Level::SceneRoom& room)
+    {
+        return renderer->shadowMaps.At(RoomIndex(room));
+    }
+    // The room's shadow pass, as the frame renders it (see ShadowMaps::RenderRoom).
+    static void
+    ShadowPass(const Level::SceneRoom& room, std::uint32_t program, const glm::vec3& offset,
+               const Renderer::OpenGL::ShadowMapUpdate& update = Renderer::OpenGL::ShadowMapUpdate::Everything(),
+               std::uint32_t faceProgram = 0)
+    {
+        renderer->shadowMaps.RenderRoom(RoomIndex(room), program, offset, update, faceProgram);
+    }
+
   protected:
     static constexpr std::uint32_t screenWidth = 320;
     static constexpr std::uint32_t screenHeight = 180;

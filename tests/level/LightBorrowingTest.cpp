@@ -9,7 +9,7 @@ namespace {
 
 using oru::pcg::Room;
 using oru::quor::Level::BorrowLights;
-using oru::quor::Renderer::OpenGL::PointLight;
+using oru::quor::Level::PointLight;
 
 Room MakeRoom(float x, std::int32_t type)
 {

@@ -28,9 +28,10 @@ GLuint HighestLevelName()
 {
     GLuint highest = 0;
     for (const auto& room : Level::Scene::Instance().rooms) {
-        highest = std::max({highest, room.shadowMap.shadowFramebuffer, room.shadowMap.shadowDepthMap});
+        highest = std::max(
+            {highest, LevelRendererTest::MapOf(room).shadowFramebuffer, LevelRendererTest::MapOf(room).shadowDepthMap});
         for (const auto& mesh : room.meshes) {
-            highest = std::max({highest, mesh.VAO, mesh.VBO, mesh.EBO});
+            highest = std::max({highest, mesh.id, mesh.buffer, mesh.indexBuffer});
         }
     }
     return highest;
@@ -64,7 +65,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
     // Four floors in turn; each regeneration renders every room's shadow map once,
     // so the maps' storage is really in use.
     const std::array<std::uint32_t, 4> seeds{11, 12, 13, 14};
-    const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
+    const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).id;
     std::map<std::uint32_t, LiveObjects> firstCount;
     const int warmUpPresses = 2 * static_cast<int>(seeds.size());
     double warmResident = 0.0;
@@ -83,7 +84,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
         start = std::chrono::steady_clock::now();
         glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
         for (auto& room : TheScene().rooms) {
-            room.ShadowPass(depthProgram, glm::vec3(0.0f));
+            ShadowPass(room, depthProgram, glm::vec3(0.0f));
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glFinish();

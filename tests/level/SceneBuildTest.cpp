@@ -29,7 +29,8 @@ glm::vec3 Vec(const oru::pcg::Vec3& v)
 std::vector<oru::pcg::Room> GenerateFloor(std::uint32_t seed)
 {
     oru::pcg::FloorGeneratorParameter parameter(10, oru::pcg::GridTree);
-    parameter.SetDimensions(20.0f, 50.0f, 20.0f, 50.0f, 5.0f, 5.0f);
+    parameter.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
+                            oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
     parameter.randomSeed = false;
     parameter.seed = seed;
     return oru::pcg::FloorGenerator(parameter).GetAllGeometry();
@@ -72,7 +73,7 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
             EXPECT_EQ(room.meshes[f].color, Vec(faces[f].colour));
             EXPECT_EQ(room.meshes[f].vertices.front().position,
                       glm::vec3(faces[f].vertices[0], faces[f].vertices[1], faces[f].vertices[2]));
-            EXPECT_TRUE(glIsVertexArray(room.meshes[f].VAO));
+            EXPECT_TRUE(glIsVertexArray(room.meshes[f].id));
         }
 
         EXPECT_EQ(room.material.specular, glm::vec3(0.0f));
@@ -105,9 +106,9 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
 
         // A layered depth cube map of 1024 squared faces, complete as a framebuffer
         // from the room's first shadow pass on.
-        const auto& map = room.shadowMap;
+        const auto& map = LevelRendererTest::MapOf(room);
         glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
-        rooms[r].ShadowPass(renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).ID, glm::vec3(0.0f));
+        ShadowPass(rooms[r], renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).id, glm::vec3(0.0f));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ASSERT_TRUE(glIsFramebuffer(map.shadowFramebuffer));
         ASSERT_TRUE(glIsTexture(map.shadowDepthMap));
@@ -226,7 +227,7 @@ TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisti
     camera->ProcessMouseMovement(300.0, 50.0);
     camera->position += glm::vec3(5.0f, 0.0f, 3.0f);
     const bool firstMouse = camera->firstMouse;
-    auto& stats = Collision::GameStats::GetInstance();
+    auto& stats = Collision::GameStats::Instance();
     stats.started = true;
     stats.shotCount = 3;
     stats.hitCount = 1;

@@ -11,8 +11,8 @@
 namespace {
 
 using namespace oru::quor;
+using Level::PointLight;
 using Level::RoomMaterial;
-using Renderer::OpenGL::PointLight;
 
 TEST(SceneRoomTest, MaterialIsWhiteOrTheFirstFacesColourNeverSpecularShininessSixteen)
 {

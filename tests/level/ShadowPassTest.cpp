@@ -24,7 +24,7 @@ constexpr float sentinelDepth = 0.0f;
 std::vector<float> FaceTexels(const Level::SceneRoom& room, int face)
 {
     std::vector<float> texels(static_cast<std::size_t>(shadowMapSize * shadowMapSize));
-    glBindTexture(GL_TEXTURE_CUBE_MAP, room.shadowMap.shadowDepthMap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, LevelRendererTest::MapOf(room).shadowDepthMap);
     glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                   texels.data());
     return texels;
@@ -52,7 +52,7 @@ bool HasDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
 
 void FillWithSentinel(const Level::SceneRoom& room)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, room.shadowMap.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, LevelRendererTest::MapOf(room).shadowFramebuffer);
     glClearDepth(sentinelDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClearDepth(1.0);
@@ -90,16 +90,16 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     ASSERT_NE(ordinary, rooms.end());
     Level::SceneRoom& room = *ordinary;
     const float far = Settings::Instance().floatSettings.at(FloatSetting::FarPlane);
-    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
+    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).id;
     glViewport(0, 0, shadowMapSize, shadowMapSize);
 
     // The light one unit towards +x: a door gap (3 wide, centred) still lets the
     // centre ray of the faces on that axis through.
     const glm::vec3 offset(1.0f, 0.0f, 0.0f);
-    room.ShadowPass(program, offset);
+    ShadowPass(room, program, offset);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<std::uint32_t>(bound), room.shadowMap.shadowFramebuffer) << "left bound";
+    EXPECT_EQ(static_cast<std::uint32_t>(bound), LevelRendererTest::MapOf(room).shadowFramebuffer) << "left bound";
 
     const auto& r = room.room;
     struct Face {
@@ -133,7 +133,7 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     target.modelHandle = static_cast<int>(handle);
     target.drawPosition = room.lights.front().position + offset + glm::vec3(0.0f, -1.0f, 0.0f);
     target.motionOffset = glm::vec3(0.0f, -0.25f, 0.0f);
-    room.ShadowPass(program, offset);
+    ShadowPass(room, program, offset);
     const float boxTop = target.drawPosition.y + target.motionOffset.y + model.bounds.position.y +
                          model.bounds.size.y / 2 - model.heightOffset;
     EXPECT_NEAR(CentreDepth(room, 3) * far, room.lights.front().position.y - boxTop, 0.02f) << "box top";
@@ -152,7 +152,7 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
     // first, so the frames below can be watched texel by texel.
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     for (auto& room : rooms) {
-        room.ShadowPass(renderer->shaders.at(ShaderProgram::ShadowsDepth).ID, glm::vec3(0.0f));
+        ShadowPass(room, renderer->shaders.at(ShaderProgram::ShadowsDepth).id, glm::vec3(0.0f));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // A room without a light has no shadow origin: its map is left alone.
@@ -176,7 +176,7 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
                 EXPECT_EQ(changed, 0u) << "room " << r;
             }
         }
-        EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).ID, "shadows"), static_cast<GLint>(mode));
+        EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).id, "shadows"), static_cast<GLint>(mode));
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], static_cast<GLint>(screenWidth));
@@ -204,8 +204,8 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
     const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
     const glm::vec3 lightPos = room.lights.front().position;
-    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).ID;
-    const std::uint32_t faceProgram = renderer->shaders.at(ShaderProgram::ShadowsDepthFace).ID;
+    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).id;
+    const std::uint32_t faceProgram = renderer->shaders.at(ShaderProgram::ShadowsDepthFace).id;
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     const auto placeTargets = [&](float time) {
         for (auto& target : room.sceneTargets) {
@@ -229,17 +229,17 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
             SCOPED_TRACE("program " + std::to_string(regionProgram) + ", time " + std::to_string(from) + " to " +
                          std::to_string(to));
             placeTargets(from);
-            room.ShadowPass(program, glm::vec3(0.0f));
-            room.shadowMap.content.Record(room, lightPos, nearPlane, farPlane);
+            ShadowPass(room, program, glm::vec3(0.0f));
+            LevelRendererTest::MapOf(room).content.Record(room, lightPos, nearPlane, farPlane);
             placeTargets(to);
-            const auto update = room.shadowMap.content.Changes(room, lightPos, nearPlane, farPlane);
+            const auto update = LevelRendererTest::MapOf(room).content.Changes(room, lightPos, nearPlane, farPlane);
             ASSERT_FALSE(update.Nothing());
             for (std::uint32_t face = 0; face < 6; ++face) {
                 partialRegions += (update.faces & (1u << face)) != 0 && !update.regions[face].WholeFace() ? 1 : 0;
             }
-            room.ShadowPass(program, glm::vec3(0.0f), update, regionProgram);
+            ShadowPass(room, program, glm::vec3(0.0f), update, regionProgram);
             const auto updated = wholeMap();
-            room.ShadowPass(program, glm::vec3(0.0f));
+            ShadowPass(room, program, glm::vec3(0.0f));
             const auto expected = wholeMap();
             std::size_t differing = 0;
             for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -39,13 +39,15 @@ TEST(Determinism, DifferentSeedsGiveDifferentFloors)
 TEST(Determinism, RandomSeedIsWrittenBackAndRebuildsTheSameFloor)
 {
     FloorGeneratorParameter parameter(10, GridTree);
-    parameter.SetDimensions(20.0f, 50.0f, 20.0f, 50.0f, 5.0f, 5.0f);
+    parameter.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
+                            oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
     parameter.randomSeed = true;
     parameter.seed = 0;
     const FloorGenerator random(parameter);
 
     FloorGeneratorParameter again(10, GridTree);
-    again.SetDimensions(20.0f, 50.0f, 20.0f, 50.0f, 5.0f, 5.0f);
+    again.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
+                        oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
     again.randomSeed = false;
     again.seed = parameter.seed;
     const FloorGenerator fixed(again);

@@ -171,7 +171,7 @@ TEST_F(LightingProgramsTest, SetUniformsFillsTheIndexedLightEntry)
         light.constant = 2.0f;
         light.linear = 0.5f;
         light.quadratic = 0.125f;
-        light.SetUniforms(program, glm::vec3(7.0f, 8.0f, 9.0f), 3);
+        SetPointLightUniforms(light, program, glm::vec3(7.0f, 8.0f, 9.0f), 3);
 
         const auto read3 = [&](const char* field) {
             glm::vec3 value(0.0f);
@@ -329,7 +329,7 @@ class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParam
         lamp.ambient = glm::vec3(0.1f);
         lamp.linear = 0.0f; // no fall-off, so grazing-angle light still shows in 8 bits
         lamp.quadratic = 0.0f;
-        lamp.SetUniforms(basic, light, 0);
+        SetPointLightUniforms(lamp, basic, light, 0);
         set3(LightPositionUniformName(0).c_str(), light);
         glUniform1f(glGetUniformLocation(basic, "far_plane"), farPlane);
         glUniform1i(glGetUniformLocation(basic, "shadows"), shadowMode);

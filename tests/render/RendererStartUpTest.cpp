@@ -1,5 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
+#include "app/InputBindings.h"
 #include "config/Settings.h"
 
 #include "support/TestSupport.h"
@@ -7,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 namespace {
 
 using oru::quor::IntSetting;
 using oru::quor::Settings;
-using oru::quor::Renderer::OpenGL::GeometryId;
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
 using oru::quor::Renderer::OpenGL::ShaderProgram;
 using namespace oru::quor::Testing;
@@ -72,16 +73,16 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     renderer.InitShaders();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every program builds without a report";
 
-    ASSERT_NE(renderer.window, nullptr);
+    ASSERT_NE(renderer.window.handle, nullptr);
     int width = 0, height = 0;
-    glfwGetWindowSize(renderer.window, &width, &height);
+    glfwGetWindowSize(renderer.window.handle, &width, &height);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 200);
-    EXPECT_EQ(glfwGetWindowUserPointer(renderer.window), &renderer);
-    EXPECT_EQ(glfwGetCurrentContext(), renderer.window);
-    EXPECT_EQ(glfwGetWindowAttrib(renderer.window, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
-    EXPECT_GE(glfwGetWindowAttrib(renderer.window, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
-                  glfwGetWindowAttrib(renderer.window, GLFW_CONTEXT_VERSION_MINOR),
+    EXPECT_EQ(glfwGetWindowUserPointer(renderer.window.handle), &renderer);
+    EXPECT_EQ(glfwGetCurrentContext(), renderer.window.handle);
+    EXPECT_EQ(glfwGetWindowAttrib(renderer.window.handle, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
+    EXPECT_GE(glfwGetWindowAttrib(renderer.window.handle, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
+                  glfwGetWindowAttrib(renderer.window.handle, GLFW_CONTEXT_VERSION_MINOR),
               33);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_FRAMEBUFFER_SRGB)) << "gamma correction is on by default";
@@ -89,24 +90,24 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     for (std::uint32_t key = 0; key <= 7; ++key) {
         ASSERT_EQ(renderer.shaders.count(static_cast<ShaderProgram>(key)), 1u) << key;
         GLint linked = 0;
-        glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).ID, GL_LINK_STATUS, &linked);
+        glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).id, GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
     EXPECT_EQ(renderer.shaders.size(), 8u);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).ID, "screenTexture"), 0);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).ID, "skybox"), 0);
+    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).id, "screenTexture"), 0);
+    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).id, "skybox"), 0);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).ID);
+    EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).id);
 
     // The off-screen target has the configured size, whatever the window does later.
     renderer.CreateScreenQuad();
     renderer.CreateScreenFramebuffer();
-    EXPECT_EQ(renderer.vaos.size(), 1u);
-    EXPECT_TRUE(glIsVertexArray(renderer.vaos.at(GeometryId::ScreenQuad)));
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenFramebuffer);
+    EXPECT_TRUE(renderer.sceneDrawing.skyboxCube.Empty()) << "the screen quad is the only vertex buffer so far";
+    EXPECT_TRUE(glIsVertexArray(renderer.screenTarget.quad.id));
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenTarget.framebuffer);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-    glBindTexture(GL_TEXTURE_2D, renderer.screenColorTexture);
+    glBindTexture(GL_TEXTURE_2D, renderer.screenTarget.colorTexture);
     GLint textureWidth = 0, textureHeight = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
@@ -146,7 +147,7 @@ TEST(RendererStartUp, OpenGLReportHasFourTabIndentedLinesEvenWithoutAContext)
               "\tGL_VERSION: ERROR unable to get version string\n"
               "\tGL_RENDERER: ERROR unable to get renderer string\n"
               "\tGL_SHADING_LANGUAGE_VERSION: ERROR unable to get shading language version string\n");
-    glfwMakeContextCurrent(renderer.window);
+    glfwMakeContextCurrent(renderer.window.handle);
 }
 
 TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
@@ -163,6 +164,142 @@ TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
     EXPECT_NE(lines.back().find(" OpenGL Renderer destructor"), std::string::npos);
     // glfwTerminate ran: no context is current any more.
     EXPECT_EQ(glfwGetCurrentContext(), nullptr);
+}
+
+// The driver's limit is the smaller of its largest texture and renderbuffer.
+TEST(RendererStartUp, PictureLargerThanTheDriverDrawsIsRefused)
+{
+    using oru::quor::Renderer::OpenGL::PictureSize;
+    using oru::quor::Renderer::OpenGL::PictureSizeProblem;
+    struct Case {
+        PictureSize picture;
+        int maxTexture;
+        int maxRenderbuffer;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {{1280, 720}, 16384, 16384, false},  {{16384, 16384}, 16384, 16384, false}, {{16385, 720}, 16384, 16384, true},
+        {{1280, 16385}, 16384, 16384, true}, {{9000, 720}, 16384, 8192, true},      {{9000, 720}, 8192, 16384, true},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = PictureSizeProblem(c.picture, c.maxTexture, c.maxRenderbuffer);
+        SCOPED_TRACE(std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height));
+        EXPECT_EQ(!problem.empty(), c.refused) << problem;
+        if (c.refused) {
+            EXPECT_EQ(problem.rfind("ERROR: window size " + std::to_string(c.picture.width) + "x" +
+                                        std::to_string(c.picture.height),
+                                    0),
+                      0u)
+                << problem;
+            EXPECT_NE(problem.find(std::to_string(std::min(c.maxTexture, c.maxRenderbuffer))), std::string::npos);
+        }
+    }
+}
+
+// The off-screen target takes a new size in place, and every name it holds,
+// the renderbuffer too, goes with it; a moved-from target owns nothing.
+TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
+{
+    using oru::quor::Renderer::OpenGL::ScreenTarget;
+    HideNextWindow();
+    OpenGLRenderer renderer;
+    renderer.InitGLFW();
+    renderer.InitGlew();
+
+    const auto textureSize = [](std::uint32_t texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        return std::pair{width, height};
+    };
+    GLuint framebuffer = 0, texture = 0, renderbuffer = 0;
+    {
+        ScreenTarget target;
+        ASSERT_TRUE(target.Resize(64, 32));
+        framebuffer = target.framebuffer;
+        texture = target.colorTexture;
+        renderbuffer = target.depthBuffer;
+        EXPECT_EQ(textureSize(texture), std::pair(64, 32));
+        ASSERT_TRUE(target.Resize(48, 80));
+        EXPECT_EQ(target.framebuffer, framebuffer) << "resized in place";
+        EXPECT_EQ(textureSize(texture), std::pair(48, 80));
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        GLint depthWidth = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &depthWidth);
+        EXPECT_EQ(depthWidth, 48);
+        EXPECT_EQ(target.Width(), 48);
+        EXPECT_EQ(target.Height(), 80);
+
+        ScreenTarget moved(std::move(target));
+        EXPECT_EQ(target.framebuffer, 0u);
+        EXPECT_EQ(target.depthBuffer, 0u);
+        EXPECT_EQ(moved.depthBuffer, renderbuffer);
+        EXPECT_TRUE(glIsRenderbuffer(renderbuffer));
+    }
+    EXPECT_FALSE(glIsFramebuffer(framebuffer));
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_FALSE(glIsRenderbuffer(renderbuffer));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// One owner for a vertex array and its buffer: moving hands both over, and the
+// last owner frees them.
+TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
+{
+    using oru::quor::Resources::VertexBuffer;
+    HideNextWindow();
+    OpenGLRenderer renderer;
+    renderer.InitGLFW();
+    renderer.InitGlew();
+
+    const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    VertexBuffer first = VertexBuffer::Positions(positions);
+    const GLuint array = first.id;
+    const GLuint buffer = first.buffer;
+    ASSERT_TRUE(glIsVertexArray(array));
+    ASSERT_TRUE(glIsBuffer(buffer));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLint bytes = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    EXPECT_EQ(bytes, static_cast<GLint>(positions.size() * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    VertexBuffer second;
+    second = std::move(first);
+    EXPECT_TRUE(first.Empty());
+    EXPECT_EQ(second.id, array);
+    EXPECT_TRUE(glIsVertexArray(array)) << "a move frees nothing";
+    second = VertexBuffer();
+    EXPECT_FALSE(glIsVertexArray(array));
+    EXPECT_FALSE(glIsBuffer(buffer));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The window's size callback reaches this renderer through the window's user
+// pointer: it keeps the new size and sets the viewport to it, while the
+// picture keeps its configured size.
+TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindow)
+{
+    HideNextWindow();
+    auto& settings = Settings::Instance();
+    settings.intSettings[IntSetting::ScreenWidth] = 320;
+    settings.intSettings[IntSetting::ScreenHeight] = 200;
+    OpenGLRenderer renderer;
+    renderer.InitGLFW();
+    renderer.InitGlew();
+    EXPECT_EQ(renderer.window.framebuffer.width, 320);
+    EXPECT_EQ(renderer.window.framebuffer.height, 200);
+
+    oru::quor::App::FramebufferSizeCallback(renderer.window.handle, 640, 360);
+    EXPECT_EQ(renderer.window.framebuffer.width, 640);
+    EXPECT_EQ(renderer.window.framebuffer.height, 360);
+    EXPECT_EQ(renderer.window.picture.width, 320);
+    EXPECT_EQ(renderer.window.picture.height, 200);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 360);
 }
 
 } // namespace

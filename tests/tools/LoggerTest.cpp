@@ -12,7 +12,7 @@ namespace {
 
 std::string ReadLog()
 {
-    std::ifstream in(oru::tools::Logger::GetInstance().FileName());
+    std::ifstream in(oru::tools::Logger::Instance().FileName());
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
@@ -20,7 +20,7 @@ std::string ReadLog()
 
 TEST(Logger, EntriesReachTheFileAtOnceInEveryForm)
 {
-    auto& logger = oru::tools::Logger::GetInstance();
+    auto& logger = oru::tools::Logger::Instance();
     logger.Log("plain entry", 1);
     logger.LogWithDatenAndTime("dated entry", 1);
     logger.Log("first line\nsecond line", 1);

@@ -98,7 +98,8 @@ int main(int argc, char** argv)
 
     oru::pcg::FloorGeneratorParameter parameter(options.rooms,
                                                 static_cast<oru::pcg::FloorLayoutStrategy>(options.strategy));
-    parameter.SetDimensions(20.0f, 50.0f, 20.0f, 50.0f, 5.0f, 5.0f);
+    parameter.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
+                            oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
     parameter.randomSeed = options.randomSeed;
     parameter.seed = options.seed;
     const oru::pcg::FloorGenerator generator(parameter);

@@ -114,7 +114,7 @@ class ShadowReuseTest : public LevelRendererTest {
     static std::vector<std::uint8_t> ReadPicture()
     {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screenWidth * screenHeight * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -252,7 +252,7 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
     }
     const auto everyMap = Capture(true, poses, times);
     for (auto& sceneRoom : TheScene().rooms) {
-        sceneRoom.shadowMap.content.Forget();
+        LevelRendererTest::MapOf(sceneRoom).content.Forget();
     }
     const auto reused = Capture(false, poses, times);
     ExpectSamePictures(everyMap, reused);

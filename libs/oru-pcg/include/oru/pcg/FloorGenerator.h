@@ -17,17 +17,24 @@ enum FloorLayoutStrategy : std::uint8_t {
     Chain = 2,
 };
 
+// The room sizes of a floor unless told otherwise, in world units.
+inline constexpr float defaultMinWidth = 20.0f;
+inline constexpr float defaultMaxWidth = 50.0f;
+inline constexpr float defaultMinDepth = 20.0f;
+inline constexpr float defaultMaxDepth = 50.0f;
+inline constexpr float defaultRoomHeight = 5.0f;
+
 // Sizes are in world units. Ordinary rooms take whole-unit sizes within the
 // ranges, never below minimumRoomSide; every room of a floor shares one height.
 struct FloorGeneratorParameter {
     FloorLayoutStrategy strategy = GridTree; // unknown values lay out as GridTree
     std::int32_t roomCount = 10;             // ordinary rooms, at least 1
-    float minWidth = 20.0f;
-    float maxWidth = 50.0f;
-    float minDepth = 20.0f;
-    float maxDepth = 50.0f;
-    float minHeight = 5.0f;
-    float maxHeight = 5.0f;
+    float minWidth = defaultMinWidth;
+    float maxWidth = defaultMaxWidth;
+    float minDepth = defaultMinDepth;
+    float maxDepth = defaultMaxDepth;
+    float minHeight = defaultRoomHeight;
+    float maxHeight = defaultRoomHeight;
     bool randomSeed = true; // take a fresh seed from std::random_device
     std::uint32_t seed = 0; // used when randomSeed is off; holds the seed used after generation
     bool printSeed = true;  // for the caller: the generator itself prints nothing

@@ -14,7 +14,7 @@ class Logger {
 public:
     enum class LogLevel : int { Trace = 0, Info = 1, Warning = 2, Error = 3 };
 
-    static Logger& GetInstance()
+    static Logger& Instance()
     {
         static Logger instance;
         return instance;

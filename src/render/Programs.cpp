@@ -1,9 +1,6 @@
-#include "render/OpenGLRenderer.h"
+#include "render/Programs.h"
 
 #include "resources/AssetPath.h"
-#include "tools/Log.h"
-
-#include "config/Settings.h"
 
 #include <algorithm>
 #include <array>
@@ -37,19 +34,38 @@ constexpr std::array<ProgramSources, 8> programSources{{
 
 } // namespace
 
-const Resources::Shader& OpenGLRenderer::LightingProgram(ShaderProgram key)
+void BuildPrograms(ProgramTable& programs)
 {
-    const Resources::Shader& general = Program(key);
-    if (renderEveryShadowMap || !general.Linked()) {
+    for (const ProgramSources& sources : programSources) {
+        const std::string geometry = sources.geometry[0] != '\0' ? GetAssetPath(sources.geometry) : std::string();
+        programs.insert_or_assign(
+            sources.key, Resources::Shader(GetAssetPath(sources.vertex), GetAssetPath(sources.fragment), geometry));
+    }
+
+    // Samplers that never change afterwards. ShadowsDepth is left current.
+    const auto program = [&programs](ShaderProgram key) -> const Resources::Shader& { return programs.at(key); };
+    program(ShaderProgram::Basic).Use();
+    program(ShaderProgram::MaterialMaps).Use();
+    program(ShaderProgram::Screen).Use();
+    program(ShaderProgram::Screen).SetInt("screenTexture", 0);
+    program(ShaderProgram::Skybox).Use();
+    program(ShaderProgram::Skybox).SetInt("skybox", 0);
+    program(ShaderProgram::Simple).Use();
+    program(ShaderProgram::ShadowsDepth).Use();
+}
+
+const Resources::Shader& LightingPrograms::Get(const ProgramTable& programs, ShaderProgram key,
+                                               std::uint32_t shadowMode, bool normalMapping)
+{
+    const Resources::Shader& general = programs.at(key);
+    if (!general.Linked()) {
         return general;
     }
-    const Settings& settings = Settings::Instance();
-    const std::uint32_t shadowMode = std::min<std::uint32_t>(settings.shadowMode, 3);
-    const bool normalMapping = settings.renderToggles.at(RenderToggle::NormalMapping);
+    shadowMode = std::min<std::uint32_t>(shadowMode, 3);
     const std::uint32_t variant =
         (static_cast<std::uint32_t>(key) << 3) | (shadowMode << 1) | (normalMapping ? 1u : 0u);
-    const auto found = lightingVariants.find(variant);
-    if (found != lightingVariants.end()) {
+    const auto found = variants.find(variant);
+    if (found != variants.end()) {
         return found->second;
     }
     const auto sources = std::find_if(programSources.begin(), programSources.end(),
@@ -60,30 +76,7 @@ const Resources::Shader& OpenGLRenderer::LightingProgram(ShaderProgram key)
     if (!built.Linked()) {
         return general;
     }
-    return lightingVariants.emplace(variant, built).first->second;
-}
-
-void OpenGLRenderer::InitShaders()
-{
-    LogEvent("OpenGL Renderer Init Shaders");
-    for (const ProgramSources& sources : programSources) {
-        const std::string geometry = sources.geometry[0] != '\0' ? GetAssetPath(sources.geometry) : std::string();
-        shaders.insert_or_assign(
-            sources.key, Resources::Shader(GetAssetPath(sources.vertex), GetAssetPath(sources.fragment), geometry));
-    }
-
-    // Samplers that never change afterwards. Program 6 is left current.
-    Program(ShaderProgram::Basic).Use();
-    Program(ShaderProgram::MaterialMaps).Use();
-    Program(ShaderProgram::Screen).Use();
-    Program(ShaderProgram::Screen).SetInt("screenTexture", 0);
-    Program(ShaderProgram::Skybox).Use();
-    Program(ShaderProgram::Skybox).SetInt("skybox", 0);
-    Program(ShaderProgram::Simple).Use();
-    Program(ShaderProgram::ShadowsDepth).Use();
-    // The frame's own lighting programs, built now rather than in the first frame.
-    LightingProgram(ShaderProgram::Basic);
-    LightingProgram(ShaderProgram::MaterialMaps);
+    return variants.emplace(variant, built).first->second;
 }
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+struct GLFWwindow;
+
+namespace oru::quor::Renderer::OpenGL {
+
+// The picture's size in pixels: the configured window size, taken once when the
+// window opens. The off-screen target, the viewport of the scene pass and the
+// crosshair all measure against it, whatever size the window takes later.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The GLFW window and its context, and the hookup of input to it: the renderer
+// as user pointer, polling keys, swapping and polling events. Terminates GLFW
+// when it goes; declared first in the renderer, so it goes after every owner of
+// GL objects, which still need the context to free them.
+class GameWindow {
+  public:
+    GameWindow() = default;
+    ~GameWindow();
+
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Initializes GLFW and opens the window at the configured size with an
+    // OpenGL 3.3 core context made current, userPointer set as the window's user
+    // pointer. Ends the process (exit code 1) when GLFW or the window fails.
+    void Open(const std::string& title, void* userPointer);
+    void SetTitle(const std::string& title);
+    bool ShouldClose() const;
+    bool KeyHeld(int key) const;
+    // Shows the frame and takes the input that came in meanwhile; the input
+    // callbacks run in here.
+    void SwapAndPoll();
+
+    // The size the GL driver can draw into here, or the reason it cannot (empty
+    // when it can). Needs a current context.
+    std::string PictureSizeProblem() const;
+
+    GLFWwindow* handle = nullptr;
+    PictureSize picture;
+    // The window's framebuffer as GLFW last reported it: the picture's size at
+    // first, then whatever the player resizes the window to.
+    PictureSize framebuffer;
+};
+
+// Why a picture of width x height cannot be drawn by a driver whose largest
+// texture and renderbuffer sides are maxTexture and maxRenderbuffer; empty when
+// it can.
+std::string PictureSizeProblem(const PictureSize& picture, int maxTexture, int maxRenderbuffer);
+
+} // namespace oru::quor::Renderer::OpenGL

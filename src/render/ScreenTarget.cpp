@@ -1,0 +1,107 @@
+#include "render/ScreenTarget.h"
+
+#include "resources/BasicGeometry.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <utility>
+
+namespace oru::quor::Renderer::OpenGL {
+
+ScreenTarget::~ScreenTarget()
+{
+    Release();
+}
+
+ScreenTarget::ScreenTarget(ScreenTarget&& other) noexcept
+    : framebuffer(std::exchange(other.framebuffer, 0)), colorTexture(std::exchange(other.colorTexture, 0)),
+      depthBuffer(std::exchange(other.depthBuffer, 0)), quad(std::move(other.quad)),
+      width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0))
+{
+}
+
+ScreenTarget& ScreenTarget::operator=(ScreenTarget&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        framebuffer = std::exchange(other.framebuffer, 0);
+        colorTexture = std::exchange(other.colorTexture, 0);
+        depthBuffer = std::exchange(other.depthBuffer, 0);
+        quad = std::move(other.quad);
+        width = std::exchange(other.width, 0);
+        height = std::exchange(other.height, 0);
+    }
+    return *this;
+}
+
+void ScreenTarget::Release() noexcept
+{
+    if (framebuffer != 0) {
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    if (colorTexture != 0) {
+        glDeleteTextures(1, &colorTexture);
+    }
+    if (depthBuffer != 0) {
+        glDeleteRenderbuffers(1, &depthBuffer);
+    }
+    framebuffer = colorTexture = depthBuffer = 0;
+    width = height = 0;
+}
+
+void ScreenTarget::CreateQuad()
+{
+    using oru::tools::BasicGeometry;
+    // Two floats of position, then two of texture coordinate.
+    constexpr std::array<Resources::VertexAttribute, 2> layout{{{0, 2, 0}, {1, 2, 2 * sizeof(float)}}};
+    quad = Resources::VertexBuffer(BasicGeometry::quadVertices, layout, 4 * sizeof(float));
+}
+
+bool ScreenTarget::Resize(int newWidth, int newHeight)
+{
+    if (framebuffer == 0) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &colorTexture);
+        glGenRenderbuffers(1, &depthBuffer);
+    }
+    width = newWidth;
+    height = newHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void ScreenTarget::BeginPass() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ScreenTarget::Present() const
+{
+    // The viewport of the scene pass stays: a larger window shows the picture at
+    // its configured size in the lower-left corner.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    quad.Bind();
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+} // namespace oru::quor::Renderer::OpenGL

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "resources/VertexBuffer.h"
+
+#include <cstdint>
+
+namespace oru::quor::Renderer::OpenGL {
+
+// The off-screen picture every frame draws into before it is shown: a framebuffer
+// with a colour texture and a depth and stencil renderbuffer, and the quad that
+// puts the texture on the window. Move-only: all of it is freed with the target.
+class ScreenTarget {
+  public:
+    ScreenTarget() = default;
+    ~ScreenTarget();
+
+    ScreenTarget(const ScreenTarget&) = delete;
+    ScreenTarget& operator=(const ScreenTarget&) = delete;
+    ScreenTarget(ScreenTarget&& other) noexcept;
+    ScreenTarget& operator=(ScreenTarget&& other) noexcept;
+
+    // The quad of two triangles over the whole window, position and texture
+    // coordinates (needs a current context).
+    void CreateQuad();
+    // Gives the colour texture and the renderbuffer storage of width x height
+    // pixels, creating the framebuffer first if there is none yet. False when
+    // the framebuffer is not complete. Leaves the window's framebuffer bound.
+    bool Resize(int width, int height);
+
+    // Binds the framebuffer with a viewport of its whole size and clears it.
+    void BeginPass() const;
+    // Draws the colour texture over the window's framebuffer with the screen
+    // program (the caller makes it current).
+    void Present() const;
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    std::uint32_t framebuffer = 0;
+    std::uint32_t colorTexture = 0;
+    std::uint32_t depthBuffer = 0; // depth and stencil, never read back
+    Resources::VertexBuffer quad;
+
+  private:
+    void Release() noexcept;
+    int width = 0;
+    int height = 0;
+};
+
+} // namespace oru::quor::Renderer::OpenGL
