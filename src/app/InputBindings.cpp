@@ -61,6 +61,12 @@ void RecreateLevel(GLFWwindow* window)
     if (renderer != nullptr) {
         renderer->RecreateGeometry();
     }
+    // The captured cursor goes on counting from where it was, not from the centre
+    // the camera's reference point returns to: the next position only becomes the
+    // reference, so the new level's first view still faces its door.
+    if (inputCamera) {
+        inputCamera->firstMouse = true;
+    }
     ClearHitMarkers();
 }
 
@@ -75,6 +81,17 @@ void CursorPositionCallback(GLFWwindow* /*window*/, double x, double y)
 {
     if (inputCamera) {
         inputCamera->ProcessMouseMovement(x, y);
+    }
+}
+
+void CursorEnterCallback(GLFWwindow* /*window*/, int entered)
+{
+    // A window that appears under the pointer gets an enter event with the
+    // pointer's place, while the captured cursor has been counting from the
+    // window's centre: taken as a movement, it turned the first view away from
+    // the door.
+    if (entered == GLFW_TRUE && inputCamera) {
+        inputCamera->firstMouse = true;
     }
 }
 
@@ -143,11 +160,17 @@ void InstallInputCallbacks(GLFWwindow* window)
 {
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetCursorPosCallback(window, CursorPositionCallback);
+    glfwSetCursorEnterCallback(window, CursorEnterCallback);
     glfwSetScrollCallback(window, ScrollCallback);
     glfwSetKeyCallback(window, KeyCallback);
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
     // Hidden and captured: cursor positions grow without bound, which mouse look relies on.
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Raw motion is the mouse's own movement, without the pointer's acceleration
+    // and without the warps that keep the hidden pointer inside the window.
+    if (glfwRawMouseMotionSupported() == GLFW_TRUE) {
+        glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
+    }
 }
 
 } // namespace oru::quor::App
