@@ -165,12 +165,10 @@ void InstallInputCallbacks(GLFWwindow* window)
     glfwSetKeyCallback(window, KeyCallback);
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
     // Hidden and captured: cursor positions grow without bound, which mouse look relies on.
+    // Raw motion stays off: GLFW drops raw events that come before the window has
+    // the focus, and the first one that then arrives is the pointer's enter event,
+    // which already carries the first real movement.
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
-    // Raw motion is the mouse's own movement, without the pointer's acceleration
-    // and without the warps that keep the hidden pointer inside the window.
-    if (glfwRawMouseMotionSupported() == GLFW_TRUE) {
-        glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, GLFW_TRUE);
-    }
 }
 
 } // namespace oru::quor::App

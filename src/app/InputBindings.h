@@ -30,8 +30,7 @@ void ScrollCallback(GLFWwindow* window, double xOffset, double yOffset);
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 
-// Installs the callbacks in the order above, then hides and captures the cursor,
-// with raw (unaccelerated) motion where the system offers it.
+// Installs the callbacks in the order above, then hides and captures the cursor.
 void InstallInputCallbacks(GLFWwindow* window);
 
 } // namespace oru::quor::App

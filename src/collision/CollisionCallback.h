@@ -27,7 +27,7 @@ class CollisionCallback : public btCollisionWorld::ContactResultCallback {
 
     // Each contact normal once. Movement removes the part along each of them.
     std::vector<glm::vec3> GetContactNormals() const;
-    // The deepest sample among obstacles of the categories in mask, or null.
+    // The deepest sample among obstacles of the given categories, or null.
     const ContactSample* Deepest(std::uint16_t categories) const;
     // One vector for the whole contact set: zero without contacts, the normal when
     // every sample shares it, else the normalised sum of the distinct normals (zero
