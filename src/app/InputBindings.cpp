@@ -63,6 +63,12 @@ void RecreateLevel(GLFWwindow* window)
     if (renderer != nullptr) {
         renderer->RecreateGeometry();
     }
+    // The captured cursor goes on counting from where it was, not from the centre
+    // the camera's reference point returns to: the next position only becomes the
+    // reference, so the new level's first view still faces its door.
+    if (inputCamera) {
+        inputCamera->firstMouse = true;
+    }
     ClearHitMarkers();
     if (inputSounds != nullptr) {
         inputSounds->PlayNewLevel();
@@ -85,6 +91,17 @@ void CursorPositionCallback(GLFWwindow* /*window*/, double x, double y)
 {
     if (inputCamera) {
         inputCamera->ProcessMouseMovement(x, y);
+    }
+}
+
+void CursorEnterCallback(GLFWwindow* /*window*/, int entered)
+{
+    // A window that appears under the pointer gets an enter event with the
+    // pointer's place, while the captured cursor has been counting from the
+    // window's centre: taken as a movement, it turned the first view away from
+    // the door.
+    if (entered == GLFW_TRUE && inputCamera) {
+        inputCamera->firstMouse = true;
     }
 }
 
@@ -153,10 +170,14 @@ void InstallInputCallbacks(GLFWwindow* window)
 {
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetCursorPosCallback(window, CursorPositionCallback);
+    glfwSetCursorEnterCallback(window, CursorEnterCallback);
     glfwSetScrollCallback(window, ScrollCallback);
     glfwSetKeyCallback(window, KeyCallback);
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
     // Hidden and captured: cursor positions grow without bound, which mouse look relies on.
+    // Raw motion stays off: GLFW drops raw events that come before the window has
+    // the focus, and the first one that then arrives is the pointer's enter event,
+    // which already carries the first real movement.
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
 }
 

@@ -27,12 +27,15 @@ extern Audio::GameSounds* inputSounds;
 // GLFW callbacks; they run inside event polling, between two frames.
 void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
 void CursorPositionCallback(GLFWwindow* window, double x, double y);
+// The pointer entering the window reports where it is on the screen, not a
+// movement: the next cursor position only becomes the camera's reference point.
+void CursorEnterCallback(GLFWwindow* window, int entered);
 void ScrollCallback(GLFWwindow* window, double xOffset, double yOffset);
 // Only presses count; repeats and releases are ignored.
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 
-// Installs the five callbacks in the order above, then hides and captures the cursor.
+// Installs the callbacks in the order above, then hides and captures the cursor.
 void InstallInputCallbacks(GLFWwindow* window);
 
 } // namespace oru::quor::App

@@ -28,19 +28,35 @@ bool CollisionCallback::needsCollision(btBroadphaseProxy* proxy) const
 }
 
 btScalar CollisionCallback::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* object0, int, int,
-                                            const btCollisionObjectWrapper*, int, int)
+                                            const btCollisionObjectWrapper* object1, int, int)
 {
     if (point.getDistance() >= 0) {
         return 0;
     }
     // Bullet's normal points from object 1 towards object 0, and the player may be either.
     glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+    const btCollisionObject* other = object1->getCollisionObject();
     if (object0->getCollisionObject() == player) {
         normal = -normal;
+    } else {
+        other = object0->getCollisionObject();
     }
-    contacts.push_back({ToGlm(point.getPositionWorldOnA()), normal});
-    contacts.push_back({ToGlm(point.getPositionWorldOnB()), normal});
+    const float depth = -point.getDistance();
+    const auto category = static_cast<std::uint16_t>(other->getBroadphaseHandle()->m_collisionFilterGroup);
+    contacts.push_back({ToGlm(point.getPositionWorldOnA()), normal, depth, category});
+    contacts.push_back({ToGlm(point.getPositionWorldOnB()), normal, depth, category});
     return 0;
+}
+
+const ContactSample* CollisionCallback::Deepest(std::uint16_t categories) const
+{
+    const ContactSample* deepest = nullptr;
+    for (const ContactSample& sample : contacts) {
+        if ((sample.category & categories) != 0 && (deepest == nullptr || sample.depth > deepest->depth)) {
+            deepest = &sample;
+        }
+    }
+    return deepest;
 }
 
 std::vector<glm::vec3> CollisionCallback::GetContactNormals() const

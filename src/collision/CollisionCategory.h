@@ -19,7 +19,7 @@ inline constexpr std::uint16_t playerCollisionMask = 59;
 inline constexpr std::uint16_t movementBlockingMask = Walls | Targets;
 // The overlap test sees every box.
 inline constexpr std::uint16_t overlapMask = 0xFFFF;
-// Shots only hit targets.
-inline constexpr std::uint16_t shotMask = Targets;
+// Shots stop at the first wall, floor or ceiling; only a target nearer than that is hit.
+inline constexpr std::uint16_t shotMask = Walls | Targets;
 
 } // namespace oru::quor::Collision

@@ -7,6 +7,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 namespace oru::quor::Collision {
 
 namespace {
@@ -17,20 +19,15 @@ constexpr int poolSize = 64;
 
 constexpr float playerSize = 0.5f;
 
-// Whether the target whose box the shot reached was hit before this shot.
-bool TargetHitBefore(const RayHit& hit)
-{
-    const CollisionBox* box = CollisionBox::FromObject(hit.object);
-    if (box == nullptr) {
-        return false;
-    }
-    for (const GameStats::TargetEntry& entry : GameStats::Instance().targets) {
-        if (entry.id == box->targetId && entry.hit) {
-            return true;
-        }
-    }
-    return false;
-}
+// Pushed out of a wall, the player stays this deep in it (as Bullet measures it,
+// margin included), so the wall still counts as touched at the next test. Well
+// under the 0.025 by which the end of a wall meeting this one hides inside it.
+constexpr float contactSkin = 0.01f;
+// Movement sinks the player at most one step into a wall; a larger push would be
+// no sinking of ours, and could carry the player through another thin wall.
+constexpr float maxPush = maxMovementStep;
+// A wall, a second wall at a corner, and a third where a frame meets them.
+constexpr int pushPasses = 4;
 
 } // namespace
 
@@ -119,8 +116,29 @@ std::vector<glm::vec3> CollisionManager::TestCollision(const glm::vec3& position
 
 void CollisionManager::TestContacts(const glm::vec3& position)
 {
-    contactNormals = TestCollision(position);
-    collisionResponse = collisionCallback.GetCollisionResponse();
+    glm::vec3 resolved = position;
+    std::vector<glm::vec3> pushedOutOf;
+    std::vector<glm::vec3> normals;
+    for (int pass = 0; pass <= pushPasses; ++pass) {
+        normals = TestCollision(resolved);
+        if (pass == 0) {
+            collisionResponse = collisionCallback.GetCollisionResponse();
+        }
+        const ContactSample* deepest = collisionCallback.Deepest(Walls);
+        if (pass == pushPasses || deepest == nullptr || deepest->depth <= contactSkin) {
+            break;
+        }
+        pushedOutOf.push_back(deepest->normal);
+        resolved -= deepest->normal * std::min(deepest->depth - contactSkin, maxPush);
+    }
+    for (const glm::vec3& n : pushedOutOf) {
+        if (std::none_of(normals.begin(), normals.end(),
+                         [&](const glm::vec3& m) { return glm::dot(m, n) > 0.9999f; })) {
+            normals.push_back(n);
+        }
+    }
+    contactNormals = std::move(normals);
+    contactPush = resolved - position;
 }
 
 void CollisionManager::TestOverlap(const glm::vec3& position)
@@ -144,28 +162,60 @@ StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly)
             TestOverlap(position);
         }
     }
-    return {contactNormals, stats.finished};
+    return {contactNormals, stats.finished, freeFly ? glm::vec3(0.0f) : contactPush};
 }
 
-void CollisionManager::Shoot(const glm::vec3& position, const glm::vec3& front)
+void CollisionManager::PlayOutcome(const ShotResult& result) const
+{
+    if (sounds == nullptr) {
+        return;
+    }
+    // Only a hit the game registers is heard as a hit, as only it leaves a marker.
+    switch (result.kind) {
+    case ShotResult::Kind::Target:
+    case ShotResult::Kind::TargetAlreadyHit:
+        if (result.registered) {
+            sounds->PlayHit(result.point, result.kind == ShotResult::Kind::TargetAlreadyHit);
+        }
+        break;
+    case ShotResult::Kind::Wall:
+        sounds->PlayImpact(result.point);
+        break;
+    case ShotResult::Kind::Nothing:
+        break;
+    }
+}
+
+ShotResult CollisionManager::Shoot(const glm::vec3& position, const glm::vec3& front)
 {
     LogEvent("Ray Cast");
     if (sounds != nullptr) {
         sounds->PlayShot(position);
     }
+    ShotResult result;
+    GameStats& stats = GameStats::Instance();
     const float length = glm::length(front);
     if (world && length > 0.0f) {
         const glm::vec3 end = position + front / length * shotRange;
         if (const std::optional<RayHit> hit = raycastCallback.Cast(*broadphase, position, end, shotMask)) {
-            const bool hitBefore = TargetHitBefore(*hit);
-            raycastCallback.notifyRaycastHit(*hit);
-            // Only a hit the game registers is heard, as only it leaves a marker.
-            if (sounds != nullptr && GameStats::Instance().started) {
-                sounds->PlayHit(hit->worldPoint, hitBefore);
+            result.point = hit->worldPoint;
+            result.normal = hit->worldNormal;
+            const CollisionBox* box = CollisionBox::FromObject(hit->object);
+            if (box != nullptr && box->category == Targets) {
+                const bool hitBefore = std::any_of(stats.targets.begin(), stats.targets.end(), [&](const auto& entry) {
+                    return entry.id == box->targetId && entry.hit;
+                });
+                result.kind = hitBefore ? ShotResult::Kind::TargetAlreadyHit : ShotResult::Kind::Target;
+                result.registered = stats.started;
+                raycastCallback.notifyRaycastHit(*hit);
+            } else {
+                result.kind = ShotResult::Kind::Wall;
             }
         }
     }
-    ++GameStats::Instance().shotCount;
+    ++stats.shotCount;
+    PlayOutcome(result);
+    return result;
 }
 
 } // namespace oru::quor::Collision

@@ -73,6 +73,9 @@ glm::vec3 MovePlayer(const MovementInput& input, const StepTest& test)
         if (contacts.halt) {
             break;
         }
+        if (!input.freeFly) {
+            position += contacts.pushOut;
+        }
         for (const glm::vec3& u : directions) {
             position += SlideDirection(u, contacts.normals) * velocity;
             if (!input.freeFly) {

@@ -34,6 +34,8 @@ struct MovementInput {
 struct StepContacts {
     std::vector<glm::vec3> normals; // each from the player into what it touches
     bool halt = false;              // no more movement this frame (the game has finished)
+    // Moves the player out of the walls it has sunk into, before the step.
+    glm::vec3 pushOut{0.0f};
 };
 
 // Tests the player at a position; called before every step.
@@ -45,8 +47,8 @@ glm::vec3 SlideDirection(glm::vec3 direction, const std::vector<glm::vec3>& norm
 
 // Moves the player by the held keys, W, S, A, D in that order, each sliding along
 // the contacts. The frame's movement is cut into steps of at most maxMovementStep,
-// with a new test before each; one test runs even when nothing is held.
-// Returns the new position.
+// with a new test before each, whose push out of walls is applied first (not in
+// free flight); one test runs even when nothing is held. Returns the new position.
 glm::vec3 MovePlayer(const MovementInput& input, const StepTest& test);
 
 } // namespace oru::quor::Collision

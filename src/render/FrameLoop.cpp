@@ -141,7 +141,7 @@ void OpenGLRenderer::MoveBy(bool freeFly)
     const auto test = [&](const glm::vec3& position) {
         if (firstStep) {
             firstStep = false;
-            return Collision::StepContacts{collisionManager->contactNormals, false};
+            return Collision::StepContacts{collisionManager->contactNormals, false, collisionManager->contactPush};
         }
         return collisionManager->TestStep(position, freeFly);
     };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -156,6 +157,129 @@ TEST(BotGameAtLowFrameRate, NeverLeavesTheFloorPlan)
     EXPECT_TRUE(GameStats::Instance().finished);
     EXPECT_TRUE(GameStats::Instance().allTargetsHit);
     std::cout << "0.3 s frames: " << bot.frames << " frames, " << bot.clicks << " shots\n";
+}
+
+// Index of the room that holds position, or rooms.size().
+std::size_t RoomAt(const std::vector<oru::pcg::Room>& rooms, const glm::vec3& position)
+{
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        if (InsideFloorPlan({rooms[i]}, position, 0.0f)) {
+            return i;
+        }
+    }
+    return rooms.size();
+}
+
+glm::vec3 Outwards(oru::pcg::DoorDirection door)
+{
+    switch (door) {
+    case oru::pcg::PositiveZ:
+        return {0, 0, 1};
+    case oru::pcg::PositiveX:
+        return {1, 0, 0};
+    case oru::pcg::NegativeZ:
+        return {0, 0, -1};
+    default:
+        return {-1, 0, 0};
+    }
+}
+
+// Stands the player at start facing yaw and holds W until it is more than
+// beyond past the plane through planePoint with normal planeNormal, for at most
+// seconds. Returns where it ended.
+glm::vec3 HoldForwardPast(BotPlayer& bot, OpenGLRenderer& renderer, const glm::vec3& start, float yaw, float frameTime,
+                          float seconds, const glm::vec3& planePoint, const glm::vec3& planeNormal, float beyond)
+{
+    renderer.camera->position = start;
+    bot.Look(yaw, 0.0f);
+    const int frames = static_cast<int>(std::ceil(seconds / frameTime));
+    for (int frame = 0; frame < frames; ++frame) {
+        bot.HoldFor({GLFW_KEY_W}, 1);
+        if (glm::dot(renderer.camera->position - planePoint, planeNormal) > beyond) {
+            break;
+        }
+    }
+    return renderer.camera->position;
+}
+
+// Seed 1: the west wall of the room at (152.5, 29.5) has its door at z = 0, with a
+// corridor on west. Facing slightly into the wall, the player slides along it
+// from either side into the door frame, and goes through.
+TEST(BotWalks, SlidingAlongAWallIntoADoorFrameGoesThrough)
+{
+    OpenGLRenderer& renderer = GameOnSeed(1u);
+    const glm::vec3 door(131.5f, 0.0f, 0.0f);
+    for (const float frameTime : {1.0f / 60.0f, 0.3f}) {
+        BotPlayer bot(renderer, frameTime);
+        const std::vector<oru::pcg::Room> rooms = bot.Rooms();
+        const struct {
+            glm::vec3 start;
+            float yaw;
+        } walks[] = {{{134.4f, 0, 12.4f}, 190.0f}, {{134.4f, 0, -12.4f}, 170.0f}};
+        for (const auto& walk : walks) {
+            SCOPED_TRACE("yaw " + std::to_string(walk.yaw) + ", frames of " + std::to_string(frameTime) + " s");
+            const std::size_t from = RoomAt(rooms, walk.start);
+            const glm::vec3 end =
+                HoldForwardPast(bot, renderer, walk.start, walk.yaw, frameTime, 10.0f, door, {-1, 0, 0}, 1.0f);
+            EXPECT_LT(end.x, door.x - 1.0f) << "stopped at " << end.x << ", " << end.z;
+            EXPECT_NE(RoomAt(rooms, end), from);
+        }
+        EXPECT_EQ(bot.framesOutside, 0) << "first at " << bot.firstOutside.x << ", " << bot.firstOutside.z;
+    }
+}
+
+// Every door of a floor, walked at from both sides along the wall at a few
+// angles, at the frame time of the seed runs.
+TEST(BotWalks, EveryDoorIsPassedAtAnAngleFromBothSides)
+{
+    OpenGLRenderer& renderer = GameOnSeed(777u);
+    BotPlayer bot(renderer, seedRunFrameTime);
+    const std::vector<oru::pcg::Room> rooms = bot.Rooms();
+    int walks = 0;
+    for (std::size_t r = 0; r < rooms.size(); ++r) {
+        const oru::pcg::Room& room = rooms[r];
+        for (std::size_t d = 0; d < room.doors.size(); ++d) {
+            // Entering the goal room ends the game, and movement with it.
+            const bool goal = room.type == oru::pcg::RoomType::Goal ||
+                              (d < room.linkedRooms.size() && room.linkedRooms[d].type == oru::pcg::RoomType::Goal);
+            if (goal) {
+                continue;
+            }
+            const oru::pcg::DoorDirection door = room.doors[d];
+            const glm::vec3 out = Outwards(door);
+            const glm::vec3 along(out.z, 0.0f, -out.x);
+            const float half = (out.x != 0.0f ? room.width : room.depth) / 2.0f;
+            const glm::vec3 doorCentre = glm::vec3(room.centre[0], 0.0f, room.centre[2]) + out * half;
+            // Ordinary rooms have a wall beside the door to meet before the gap.
+            const float wallBeforeGap = room.type == oru::pcg::RoomType::Ordinary ? 3.5f : 0.0f;
+            for (const float degrees : {15.0f, 45.0f, 75.0f}) {
+                for (const float side : {1.0f, -1.0f}) {
+                    const float angle = glm::radians(degrees);
+                    const glm::vec3 heading = out * std::sin(angle) + along * (side * std::cos(angle));
+                    const glm::vec3 aim = doorCentre - along * (side * wallBeforeGap);
+                    float distance = 6.0f;
+                    while (distance > 0.5f && RoomAt({room}, aim - heading * distance) != 0) {
+                        distance -= 0.25f;
+                    }
+                    const glm::vec3 start = aim - heading * distance;
+                    const glm::vec3 offset = glm::abs(start - glm::vec3(room.centre[0], 0.0f, room.centre[2]));
+                    if (distance <= 0.5f || offset.x > room.width / 2.0f - 0.3f ||
+                        offset.z > room.depth / 2.0f - 0.3f) {
+                        continue; // a corridor too narrow for so flat an angle
+                    }
+                    const float yaw = glm::degrees(std::atan2(heading.z, heading.x));
+                    const glm::vec3 end =
+                        HoldForwardPast(bot, renderer, start, yaw, seedRunFrameTime, 8.0f, doorCentre, out, 0.6f);
+                    EXPECT_GT(glm::dot(end - doorCentre, out), 0.6f)
+                        << "room " << r << ", door " << door << ", " << degrees << " degrees, side " << side
+                        << ": stopped at " << end.x << ", " << end.z;
+                    ++walks;
+                }
+            }
+        }
+    }
+    EXPECT_GT(walks, 100);
+    EXPECT_EQ(bot.framesOutside, 0) << "first at " << bot.firstOutside.x << ", " << bot.firstOutside.z;
 }
 
 } // namespace

@@ -130,6 +130,53 @@ waitfor quorax.log " OpenGL Renderer Init Camera$" 2
         << ReadFile(folder / "settings.cfg");
 }
 
+TEST_F(GameProcess, FirstViewFacesTheDoorWhereverThePointerWaitsAndAfterRegeneration)
+{
+    // Seed 1's start room has its door on its -z side: the camera starts one unit
+    // towards +z from the room's centre, facing yaw 270, at the start pitch of 1.
+    WriteFile(folder / "settings.cfg", "rng_mode 1\nrng_seed 1\n");
+    // The window opens in the screen's top-left corner (there is no window
+    // manager); the pointer waits inside its area, at three quarters of its width
+    // and height, before the game starts.
+    ASSERT_EQ(std::system("xdotool mousemove 960 540"), 0);
+    // Each report waits for the one before. The cursor moves by 40 to the right
+    // before the second report and after the third, which follows F5.
+    const std::string actions = R"sh(
+report() { n=$(grep -c "Camera Parameters" quorax.log); xdotool windowfocus "$wid" key F6
+  waitfor quorax.log "Camera Parameters" $((n + 1)); }
+# The first cursor event after the start and after F5 only takes the reference point.
+move() { xdotool windowfocus "$wid" mousemove_relative -- 1 0; sleep 1
+  xdotool windowfocus "$wid" mousemove_relative -- 40 0; sleep 1; }
+report
+move
+report
+xdotool windowfocus "$wid" key F5
+waitfor quorax.log " OpenGL Renderer Init Camera$" 2
+report
+move
+report
+)sh";
+    // Four reports through one waitfor line, and four moves of two seconds each.
+    const int uncountedWaits = 3 * waitforSeconds + 4 * 2;
+    ASSERT_EQ(Run(true, actions, "", uncountedWaits), 0) << ReadFile(folder / "stdout.txt");
+
+    const std::string log = ReadFile(folder / "quorax.log");
+    const std::vector<std::string> reports =
+        Captures(log, "Camera Parameters: PosX: (-?[0-9.]+ PosY: -?[0-9.]+ PosZ: -?[0-9.]+) UpX");
+    const std::vector<std::string> yaws = Captures(log, "Camera Parameters: .* Yaw: (-?[0-9.]+) Pitch");
+    const std::vector<std::string> pitches = Captures(log, "Camera Parameters: .* Pitch: (-?[0-9.]+) FOV");
+    const std::string place = "152.500000 PosY: 0.000000 PosZ: 30.500000";
+    EXPECT_EQ(reports, (std::vector<std::string>(4, place)));
+    EXPECT_EQ(pitches, (std::vector<std::string>(4, "1.000000"))) << log;
+    // 40 to the right turns the view by 3 degrees (0.075 each); the one before it
+    // is either only the reference or 0.075 degrees more.
+    const double expectedYaws[] = {270.0, 273.0, 270.0, 273.0};
+    ASSERT_EQ(yaws.size(), 4u) << log;
+    for (std::size_t i = 0; i < yaws.size(); ++i) {
+        EXPECT_NEAR(std::stod(yaws[i]), expectedYaws[i], 0.1) << "report " << i << "\n" << log;
+    }
+}
+
 // Sizes no window can have are refused when the settings are read: the game
 // opens its window at the default size and ends normally.
 TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)

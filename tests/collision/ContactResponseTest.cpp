@@ -83,7 +83,8 @@ TEST_F(CollisionFixture, OnlyWallsAndTargetsStopThePlayer)
     ASSERT_EQ(manager.TestCollision({0, 0, 0}).size(), 1u);
 }
 
-// Two walls meeting at a right angle, the player in the corner touching both.
+// Two walls meeting at a right angle, the player in the corner touching both,
+// sunk into each less than movement leaves it.
 class CornerTest : public CollisionFixture {
   protected:
     void SetUp() override
@@ -92,7 +93,7 @@ class CornerTest : public CollisionFixture {
         AddBox({2, 0, -48}, {0.05f, 5, 100}, Walls); // wall at x = 2, ending at z = 2
         AddBox({-48, 0, 2}, {100, 5, 0.05f}, Walls); // wall at z = 2, ending at x = 2
     }
-    const glm::vec3 corner{1.8f, 0.0f, 1.8f};
+    const glm::vec3 corner{1.735f, 0.0f, 1.735f};
 };
 
 TEST_F(CornerTest, ResponseIsNeverNaN)

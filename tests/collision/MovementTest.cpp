@@ -140,12 +140,36 @@ TEST_F(CollisionFixture, ThinWallHoldsAtSlowFramesFromAnyAngle)
 TEST_F(CollisionFixture, SlidingAlongAWallKeepsTheParallelPart)
 {
     AddBox({3, 0, 0}, {0.05f, 5, 40}, Walls);
-    // Against the wall already, pushing in at 45 degrees.
-    const glm::vec3 start(2.8f, 0, 0);
+    // Against the wall already, sunk in less than movement leaves it, pushing in at 45 degrees.
+    const glm::vec3 start(2.735f, 0, 0);
     const glm::vec3 front = glm::normalize(glm::vec3(1, 0, 1));
     const glm::vec3 end = Walk(start, front, 1, 0.1f);
     EXPECT_NEAR(end.x, start.x, 1e-5f);
     EXPECT_NEAR(end.z, speed * 0.1f * front.z, 1e-3f);
+}
+
+TEST_F(CollisionFixture, WallSunkIntoIsLeftAndTheEndOfAWallHiddenInItStopsNothing)
+{
+    // A wall at x = 3 and one meeting it from the far side at z = 0, whose end lies
+    // inside the first: a corridor's side wall at a door.
+    AddBox({3, 0, 0}, {0.05f, 5, 40}, Walls);
+    AddBox({6.5f, 0, 0}, {7, 5, 0.05f}, Walls);
+
+    // Sunk 0.075 into the first wall, as a slow frame's step leaves the player.
+    const StepContacts sunk = manager.TestStep({2.8f, 0, 5}, false);
+    ASSERT_EQ(sunk.normals.size(), 1u);
+    EXPECT_EQ(sunk.normals[0], glm::vec3(1, 0, 0));
+    EXPECT_NEAR(sunk.pushOut.x, -0.066f, 2e-3f);
+    EXPECT_EQ(sunk.pushOut.z, 0.0f);
+
+    // Pressing into the first wall, sliding slowly along it past the second one's
+    // end, at fast and slow frames.
+    const glm::vec3 front(0.985f, 0, -0.174f);
+    for (const float deltaTime : {1.0f / 60.0f, 0.3f}) {
+        const glm::vec3 end = Walk({2.7f, 0, 2}, front, static_cast<int>(2.1f / deltaTime), deltaTime);
+        EXPECT_LT(end.z, -2.0f) << deltaTime;
+        EXPECT_LT(end.x, 3.0f - 0.025f) << deltaTime;
+    }
 }
 
 TEST_F(CollisionFixture, FreeFlightTestsNothingAndKeepsTheLastContacts)

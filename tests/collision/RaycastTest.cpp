@@ -81,16 +81,92 @@ TEST_F(RaycastTest, ReachIsTwentyFiveUnits)
     EXPECT_FALSE(Cast({10, 0, 0}, {10, 0, -25}).has_value());
 }
 
-TEST_F(RaycastTest, OnlyTargetsAreHitAndTheyAreHitThroughWalls)
+TEST_F(RaycastTest, WallsStopShotsWhileRoomVolumesAndTheStartPlaneDoNot)
 {
     AddBox({0, 0, -3}, {10, 5, 0.05f}, Walls);
     AddBox({0, 0, -4}, {20, 5, 20}, RoomVolume);
     AddBox({0, 0, -5}, {20, 5, 0.05f}, StartPlane);
     AddTarget({0, 0, -10}, 7);
-    const std::optional<RayHit> hit = Cast({0, 0, 0}, {0, 0, -25});
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_EQ(CollisionBox::FromObject(hit->object)->targetId, 7);
+    AddTarget({8, 0, -10}, 8);
+    const std::optional<RayHit> walled = Cast({0, 0, 0}, {0, 0, -25});
+    ASSERT_TRUE(walled.has_value());
+    EXPECT_EQ(CollisionBox::FromObject(walled->object)->category, Walls);
+    EXPECT_NEAR(walled->worldPoint.z, -2.975f, 1e-5f);
+    // Beside the wall, through the volume and the start plane.
+    const std::optional<RayHit> open = Cast({8, 0, 0}, {8, 0, -25});
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(CollisionBox::FromObject(open->object)->targetId, 8);
     EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 25}).has_value());
+}
+
+// A wall along x at z = -5 with a door gap of 3 around x = 0, as an ordinary room
+// has it, and targets of size 1 on both sides of it.
+class ShotThroughWallTest : public RaycastTest {
+  protected:
+    void SetUp() override
+    {
+        RaycastTest::SetUp();
+        AddBox({-5.75f, 0, -5}, {8.5f, 5, 0.05f}, Walls);
+        AddBox({5.75f, 0, -5}, {8.5f, 5, 0.05f}, Walls);
+        AddTarget({-6, 0, -3}, 0);     // in front of the wall
+        AddTarget({-8, 0, -8}, 1);     // behind it
+        AddTarget({1, 0, -8}, 2);      // behind the gap, half hidden by its edge
+        AddTarget({0, 0, -25.3f}, 3);  // near face 24.8 from the origin
+        AddTarget({-1, 0, -25.7f}, 4); // near face 25.2 from z = 0
+        StartGame();
+    }
+};
+
+TEST_F(ShotThroughWallTest, OnlyTargetsNearerThanTheFirstWallAreHit)
+{
+    using Kind = ShotResult::Kind;
+    const struct {
+        const char* what;
+        glm::vec3 from;
+        glm::vec3 towards;
+        Kind kind;
+        std::int32_t target; // hit, or -1
+        glm::vec3 point;
+    } cases[] = {
+        {"in front of the wall", {-6, 0, 0}, {-6, 0, -1}, Kind::Target, 0, {-6, 0, -2.5f}},
+        {"behind the wall", {-8, 0, 0}, {-8, 0, -1}, Kind::Wall, -1, {-8, 0, -4.975f}},
+        // Enters the face at z = -7.5 at x = 1.2, but meets the gap's edge first.
+        {"behind the edge of the gap", {3, 0, 0}, {1.2f, 0, -7.5f}, Kind::Wall, -1, {1.806f, 0, -4.975f}},
+        {"through the gap", {0, 0, 0}, {1.2f, 0, -7.5f}, Kind::Target, 2, {1.2f, 0, -7.5f}},
+        {"at the end of the range", {0, 0, 0}, {0, 0, -1}, Kind::Target, 3, {0, 0, -24.8f}},
+        {"beyond the range", {-1, 0, 0}, {-1, 0, -1}, Kind::Nothing, -1, {0, 0, 0}},
+    };
+    const GameStats& stats = GameStats::GetInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t hitsBefore = stats.hitCount;
+        const std::size_t markersBefore = manager.raycastCallback.hits.size();
+        const ShotResult shot = manager.Shoot(c.from, c.towards - c.from);
+        EXPECT_EQ(shot.kind, c.kind);
+        EXPECT_NEAR(glm::distance(shot.point, c.point), 0.0f, 2e-3f);
+        const bool hit = c.target >= 0;
+        EXPECT_EQ(shot.registered, hit);
+        EXPECT_EQ(stats.hitCount, hitsBefore + (hit ? 1 : 0));
+        EXPECT_EQ(manager.raycastCallback.hits.size(), markersBefore + (hit ? 1u : 0u));
+        for (const GameStats::TargetEntry& entry : stats.targets) {
+            if (entry.id == c.target) {
+                EXPECT_TRUE(entry.hit);
+            }
+        }
+    }
+    EXPECT_FALSE(stats.targets[1].hit);
+    EXPECT_FALSE(stats.targets[4].hit);
+    EXPECT_EQ(stats.shotCount, 6);
+}
+
+TEST_F(ShotThroughWallTest, TargetShotAgainCountsAsAHitAndSaysSo)
+{
+    EXPECT_EQ(manager.Shoot({-6, 0, 0}, {0, 0, -1}).kind, ShotResult::Kind::Target);
+    const ShotResult again = manager.Shoot({-6, 0, 0}, {0, 0, -1});
+    EXPECT_EQ(again.kind, ShotResult::Kind::TargetAlreadyHit);
+    EXPECT_TRUE(again.registered);
+    EXPECT_EQ(GameStats::GetInstance().hitCount, 2);
+    EXPECT_EQ(manager.raycastCallback.hits.size(), 2u);
 }
 
 TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt)
@@ -105,7 +181,9 @@ TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt)
 TEST_F(RaycastTest, ShotBeforeTheStartIsCountedButChangesNothing)
 {
     AddTarget({0, 0, -5}, 0);
-    manager.Shoot({0, 0, 0}, {0, 0, -1});
+    const ShotResult shot = manager.Shoot({0, 0, 0}, {0, 0, -1});
+    EXPECT_EQ(shot.kind, ShotResult::Kind::Target);
+    EXPECT_FALSE(shot.registered);
     const GameStats& stats = GameStats::Instance();
     EXPECT_EQ(stats.shotCount, 1);
     EXPECT_EQ(stats.hitCount, 0);

@@ -76,15 +76,17 @@ MaterialLayers MakeCrateFace(int size)
             const float frameHeight = 6.0f * k * rim + bolt * 2.0f * k;
             layers.height.At(x, y) = glm::mix(woodHeight, frameHeight, onFrame);
 
-            glm::vec3 wood = glm::vec3(0.56f, 0.38f, 0.20f) * (0.88f + 0.2f * tone) * (0.85f + 0.35f * grain);
-            wood = glm::mix(wood, glm::vec3(0.62f, 0.44f, 0.24f) * (0.9f + 0.3f * braceGrain), brace);
-            wood = glm::mix(glm::vec3(0.10f, 0.07f, 0.04f), wood, glm::max(plankFace, brace));
+            // Planks painted signal yellow with the grain showing through, a white
+            // brace and an orange frame: colours no room has, so a crate stands out.
+            glm::vec3 wood = glm::vec3(1.0f, 0.90f, 0.12f) * (0.95f + 0.05f * tone) * (0.92f + 0.1f * grain);
+            wood = glm::mix(wood, Grey(0.96f) * (0.95f + 0.05f * braceGrain), brace);
+            wood = glm::mix(glm::vec3(0.45f, 0.34f, 0.04f), wood, glm::max(plankFace, brace));
             const float rust = glm::smoothstep(0.3f, 0.7f, TileableFbm(uv, 10, 4, 120u));
-            glm::vec3 steel = glm::mix(glm::vec3(0.34f, 0.37f, 0.40f), glm::vec3(0.40f, 0.26f, 0.16f), rust * 0.5f);
-            steel = glm::mix(steel, Grey(0.62f), bolt);
+            glm::vec3 steel = glm::mix(glm::vec3(1.0f, 0.62f, 0.08f), glm::vec3(0.92f, 0.55f, 0.10f), rust * 0.5f);
+            steel = glm::mix(steel, Grey(0.95f), bolt);
             layers.albedo.At(x, y) = glm::mix(wood, steel, onFrame);
 
-            const float woodShine = 0.08f + 0.06f * grain;
+            const float woodShine = 0.15f + 0.06f * grain;
             const float steelShine = 0.7f - 0.4f * rust + 0.2f * bolt;
             layers.specular.At(x, y) = Grey(glm::mix(woodShine, steelShine, onFrame));
         }

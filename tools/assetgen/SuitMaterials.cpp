@@ -81,14 +81,15 @@ MaterialLayers MakeArmourPlates(int size)
                                      brushed * 0.08f * k;
 
             const float wear = glm::clamp((s.edge + inner * (1.0f - inner) * 4.0f) * wearMask, 0.0f, 1.0f);
-            glm::vec3 metal = glm::vec3(0.30f, 0.33f, 0.37f) * (0.94f + 0.12f * s.pick);
-            metal *= 0.95f + 0.04f * brushed + 0.05f * grime;
-            metal = glm::mix(metal, glm::vec3(0.36f, 0.40f, 0.45f), inner);
-            metal = glm::mix(metal, glm::vec3(0.22f, 0.24f, 0.27f), chamfer);
-            metal = glm::mix(metal, glm::vec3(0.62f, 0.64f, 0.66f), wear * 0.7f);
-            metal = glm::mix(metal, Grey(0.10f), slats * 0.8f);
-            metal = glm::mix(metal, Grey(0.55f), bolt);
-            layers.albedo.At(x, y) = glm::mix(Grey(0.12f), metal, s.inside);
+            // Signal yellow plates, worn to white at the edges: a colour no room has.
+            glm::vec3 metal = glm::vec3(1.0f, 0.90f, 0.10f) * (0.95f + 0.05f * s.pick);
+            metal *= 0.95f + 0.03f * brushed + 0.02f * grime;
+            metal = glm::mix(metal, glm::vec3(1.0f, 0.86f, 0.20f), inner);
+            metal = glm::mix(metal, glm::vec3(0.80f, 0.60f, 0.04f), chamfer);
+            metal = glm::mix(metal, Grey(0.95f), wear * 0.7f);
+            metal = glm::mix(metal, glm::vec3(0.45f, 0.34f, 0.04f), slats * 0.8f);
+            metal = glm::mix(metal, Grey(0.9f), bolt);
+            layers.albedo.At(x, y) = glm::mix(glm::vec3(0.45f, 0.34f, 0.04f), metal, s.inside);
 
             const float shine = 0.55f + 0.1f * brushed + 0.35f * wear + 0.2f * bolt - 0.4f * slats;
             layers.specular.At(x, y) = Grey(glm::mix(0.05f, shine, s.inside));
@@ -109,7 +110,7 @@ MaterialLayers MakeAccentPlates(int size)
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);
             const PlateSample s = StaggeredPlate(x, y, plate, count, 1.2f * k, 3.0f * k, 81u);
-            // A dark band across each plate, like a unit marking.
+            // A band across each plate, like a unit marking.
             const float bandPosition = s.local.y / s.half.y;
             const float band =
                 glm::smoothstep(0.42f, 0.45f, bandPosition) * (1.0f - glm::smoothstep(0.6f, 0.63f, bandPosition));
@@ -119,10 +120,11 @@ MaterialLayers MakeAccentPlates(int size)
             const float fine = TileableFbm(uv, 64, 3, 83u);
 
             layers.height.At(x, y) = s.inside * (3.0f * k) - chipped * 0.4f * k + fine * 0.06f * k;
-            glm::vec3 paint = glm::vec3(0.86f, 0.40f, 0.07f) * (0.94f + 0.1f * s.pick + 0.04f * fine);
-            paint = glm::mix(paint, Grey(0.14f), band);
-            paint = glm::mix(paint, glm::vec3(0.52f, 0.54f, 0.56f), chipped);
-            layers.albedo.At(x, y) = glm::mix(glm::vec3(0.25f, 0.12f, 0.04f), paint, s.inside);
+            // White markings with an orange band across each plate.
+            glm::vec3 paint = Grey(0.96f) * (0.96f + 0.03f * s.pick + 0.01f * fine);
+            paint = glm::mix(paint, glm::vec3(1.0f, 0.45f, 0.04f), band);
+            paint = glm::mix(paint, glm::vec3(0.80f, 0.80f, 0.78f), chipped);
+            layers.albedo.At(x, y) = glm::mix(glm::vec3(0.55f, 0.50f, 0.40f), paint, s.inside);
             layers.specular.At(x, y) = Grey(glm::mix(0.04f, 0.35f + 0.45f * chipped, s.inside));
         }
     }
@@ -149,7 +151,8 @@ MaterialLayers MakeUndersuitFabric(int size)
             const float mottle = TileableFbm(uv, 8, 4, 91u);
 
             layers.height.At(x, y) = rib * 2.2f * k + weave * 0.15f * k;
-            glm::vec3 cloth = glm::vec3(0.15f, 0.17f, 0.19f) * (0.8f + 0.3f * rib + 0.08f * mottle);
+            // Bright orange, so even the joints between the plates stand out.
+            glm::vec3 cloth = glm::vec3(1.0f, 0.58f, 0.08f) * (0.85f + 0.15f * rib + 0.04f * mottle);
             layers.albedo.At(x, y) = cloth;
             layers.specular.At(x, y) = Grey(0.10f + 0.15f * rib + 0.03f * weave);
         }
