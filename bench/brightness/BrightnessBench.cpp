@@ -53,7 +53,7 @@ float SrgbEncode(float linear)
 Picture ReadPicture(const OpenGLRenderer& renderer)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pictureWidth * pictureHeight * 3));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -278,7 +278,7 @@ int main(int argc, char** argv)
     for (const std::uint32_t seed : seeds) {
         settings.intSettings[IntSetting::RngSeed] = seed;
         settings.shadowMode = 2;
-        if (renderer.window == nullptr) {
+        if (renderer.window.handle == nullptr) {
             renderer.Initialize();
         } else {
             renderer.RecreateGeometry();

@@ -49,9 +49,9 @@ OpenGLRenderer& Game()
     renderer.Initialize();
     App::inputCamera = renderer.camera;
     App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window);
+    App::InstallInputCallbacks(renderer.window.handle);
     std::atexit([] {
-        App::KeyCallback(renderer.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+        App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
         renderer.Render();
         App::inputCamera.reset();
         App::inputCollisionManager.reset();

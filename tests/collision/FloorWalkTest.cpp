@@ -156,20 +156,20 @@ TEST_F(FloorFixture, ShotAtATargetBehindTwoWallsMeetsTheFirstWall)
             // Larger than either model's box, so nothing is missed by being small.
             AddTargetBox(*manager.world, {target.position[0], target.position[1], target.position[2]}, glm::vec3(2.0f),
                          id, boxes);
-            GameStats::GetInstance().targets.push_back({id++, false});
+            GameStats::Instance().targets.push_back({id++, false});
         }
     }
     testing::internal::CaptureStdout();
-    GameStats::GetInstance().Start();
+    GameStats::Instance().Start();
     testing::internal::GetCapturedStdout();
 
     const glm::vec3 eye(134.8f, 0.0f, 5.7f);
     const ShotResult shot = manager.Shoot(eye, FrontOfYaw(180.0f));
     EXPECT_EQ(shot.kind, ShotResult::Kind::Wall);
     EXPECT_NEAR(shot.point.x, 131.525f, 1e-3f);
-    EXPECT_EQ(GameStats::GetInstance().hitCount, 0);
+    EXPECT_EQ(GameStats::Instance().hitCount, 0);
     EXPECT_TRUE(manager.raycastCallback.hits.empty());
-    EXPECT_EQ(GameStats::GetInstance().shotCount, 1);
+    EXPECT_EQ(GameStats::Instance().shotCount, 1);
 }
 
 } // namespace

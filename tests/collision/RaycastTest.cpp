@@ -136,7 +136,7 @@ TEST_F(ShotThroughWallTest, OnlyTargetsNearerThanTheFirstWallAreHit)
         {"at the end of the range", {0, 0, 0}, {0, 0, -1}, Kind::Target, 3, {0, 0, -24.8f}},
         {"beyond the range", {-1, 0, 0}, {-1, 0, -1}, Kind::Nothing, -1, {0, 0, 0}},
     };
-    const GameStats& stats = GameStats::GetInstance();
+    const GameStats& stats = GameStats::Instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::int32_t hitsBefore = stats.hitCount;
@@ -165,7 +165,7 @@ TEST_F(ShotThroughWallTest, TargetShotAgainCountsAsAHitAndSaysSo)
     const ShotResult again = manager.Shoot({-6, 0, 0}, {0, 0, -1});
     EXPECT_EQ(again.kind, ShotResult::Kind::TargetAlreadyHit);
     EXPECT_TRUE(again.registered);
-    EXPECT_EQ(GameStats::GetInstance().hitCount, 2);
+    EXPECT_EQ(GameStats::Instance().hitCount, 2);
     EXPECT_EQ(manager.raycastCallback.hits.size(), 2u);
 }
 

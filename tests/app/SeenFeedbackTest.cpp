@@ -1,0 +1,323 @@
+// What the player sees of the debugging aids and of a hit, read from the pictures
+// the real renderer draws: F8's light markers, F10's outlines, a hit target's
+// green and the red marker where the shot landed, and a shot aimed at the pixels
+// where a swinging target is drawn.
+#include "collision/CollisionManager.h"
+#include "collision/GameStats.h"
+#include "config/Settings.h"
+#include "level/Scene.h"
+#include "render/Camera.h"
+#include "render/OpenGLRenderer.h"
+
+#include "support/TestSupport.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace oru::quor;
+using Renderer::OpenGL::OpenGLRenderer;
+
+constexpr int pictureWidth = 480;
+constexpr int pictureHeight = 270;
+
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+    int Difference(const Pixel& other) const
+    {
+        return std::abs(r - other.r) + std::abs(g - other.g) + std::abs(b - other.b);
+    }
+};
+
+// The off-screen picture of the last frame, rows from the bottom.
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    Pixel At(int x, int y) const
+    {
+        const std::size_t i = static_cast<std::size_t>((y * pictureWidth + x) * 4);
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+// A point's pixel in the picture, or nothing when it is behind the eye or off it.
+std::optional<glm::ivec2> PixelOf(const Renderer::OpenGL::Camera& camera, const glm::vec3& point)
+{
+    const glm::vec4 clip = camera.GetProjectionMatrix() * camera.GetViewMatrix() * glm::vec4(point, 1.0f);
+    if (clip.w <= 0.0f) {
+        return std::nullopt;
+    }
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const glm::ivec2 pixel((ndc.x * 0.5f + 0.5f) * pictureWidth, (ndc.y * 0.5f + 0.5f) * pictureHeight);
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= pictureWidth || pixel.y >= pictureHeight) {
+        return std::nullopt;
+    }
+    return pixel;
+}
+
+// One renderer for the process, with its level, collision world and a clock the
+// test sets; never destroyed, so its context outlives every object of the level.
+class SeenFeedback : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        if (renderer != nullptr) {
+            return;
+        }
+        Settings& settings = Settings::Instance();
+        settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
+        settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;
+        settings.intSettings[IntSetting::RngMode] = 1;
+        settings.intSettings[IntSetting::RngSeed] = 1;
+        ASSERT_EQ(glfwInit(), GLFW_TRUE);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        renderer = new OpenGLRenderer;
+        renderer->Initialize();
+        renderer->timeSource = [] { return clock; };
+        renderer->keyPoller = [](int) { return false; };
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(renderer, nullptr);
+        Settings& settings = Settings::Instance();
+        for (auto& [toggle, on] : settings.renderToggles) {
+            on = false;
+        }
+        // Free flight: the camera stays where the test puts it.
+        settings.renderToggles[RenderToggle::FreeFly] = true;
+        settings.shadowMode = 2;
+    }
+
+    // A frame at the given time, and its picture.
+    static Picture Frame(double time)
+    {
+        clock = time;
+        renderer->RenderFrame();
+        Picture picture;
+        picture.rgba.resize(static_cast<std::size_t>(pictureWidth * pictureHeight * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return picture;
+    }
+
+    static void Look(const glm::vec3& from, const glm::vec3& at)
+    {
+        Renderer::OpenGL::Camera& camera = *renderer->camera;
+        const glm::vec3 way = glm::normalize(at - from);
+        camera.position = from;
+        camera.yaw = glm::degrees(std::atan2(way.z, way.x));
+        camera.pitch = glm::degrees(std::asin(way.y));
+        camera.UpdateVectors();
+    }
+
+    // The first container target (a solid cube) of the level, and its room.
+    static std::pair<Level::SceneRoom*, Collision::SceneTarget*> FirstContainer()
+    {
+        for (auto& room : Level::Scene::Instance().rooms) {
+            for (auto& target : room.sceneTargets) {
+                if (target.target.indexInRoom % 2 == 0 && !target.collisionBoxes.empty()) {
+                    return {&room, &target};
+                }
+            }
+        }
+        return {nullptr, nullptr};
+    }
+
+    // Stands distance units from the target's box, level with it, on the room's
+    // centre side along whichever axis that side lies most, and looks straight
+    // at the box's face. Returns the box's centre.
+    static glm::vec3 StandBefore(const Level::SceneRoom& room, const Collision::SceneTarget& target,
+                                 float distance = 3.0f)
+    {
+        const glm::vec3 centre = target.collisionBoxes.front()->GetCurrentPosition();
+        const float dx = room.room.centre[0] - centre.x;
+        const float dz = room.room.centre[2] - centre.z;
+        const glm::vec3 facing = std::abs(dx) >= std::abs(dz) ? glm::vec3(dx >= 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f)
+                                                              : glm::vec3(0.0f, 0.0f, dz >= 0.0f ? 1.0f : -1.0f);
+        Look(centre + distance * facing, centre);
+        return centre;
+    }
+
+    static inline OpenGLRenderer* renderer = nullptr;
+    static inline double clock = 0.0;
+};
+
+TEST_F(SeenFeedback, F8DrawsAMarkerWhereEachLightIs)
+{
+    const Level::SceneRoom* lit = nullptr;
+    for (const auto& room : Level::Scene::Instance().rooms) {
+        if (!room.lights.empty() && room.room.type == oru::pcg::RoomType::Ordinary) {
+            lit = &room;
+            break;
+        }
+    }
+    ASSERT_NE(lit, nullptr);
+    const glm::vec3 light = lit->lights.front().position;
+    Look(light + glm::vec3(3.0f, -0.5f, 0.5f), light);
+    const auto at = PixelOf(*renderer->camera, light);
+    ASSERT_TRUE(at.has_value());
+
+    const Picture without = Frame(1.0);
+    Settings::Instance().renderToggles[RenderToggle::ShowLights] = true;
+    const Picture with = Frame(1.0);
+
+    // The marker covers the light's pixel and is brighter than what it hides.
+    const Pixel marker = with.At(at->x, at->y);
+    EXPECT_GT(marker.Difference(without.At(at->x, at->y)), 60);
+    EXPECT_GT(marker.r + marker.g + marker.b,
+              without.At(at->x, at->y).r + without.At(at->x, at->y).g + without.At(at->x, at->y).b);
+    // Away from the marker nothing changes.
+    EXPECT_EQ(with.At(5, 5).Difference(without.At(5, 5)), 0);
+}
+
+TEST_F(SeenFeedback, F10OutlinesTheTargetsBox)
+{
+    const auto [room, target] = FirstContainer();
+    ASSERT_NE(target, nullptr);
+    const glm::vec3 centre = StandBefore(*room, *target);
+    const glm::vec3 half = target->collisionBoxes.front()->size * 0.5f;
+
+    const Picture without = Frame(2.0);
+    Settings::Instance().renderToggles[RenderToggle::DebugDraw] = true;
+    const Picture with = Frame(2.0);
+
+    // The top edge of the face towards the eye projects to a line: along it,
+    // nearly every point shows a changed pixel; in the middle of the face, none does.
+    const Renderer::OpenGL::Camera& camera = *renderer->camera;
+    const glm::vec3 towardsEye = glm::normalize(camera.position - centre);
+    const glm::vec3 across(towardsEye.z, 0.0f, -towardsEye.x);
+    const float depth = std::abs(towardsEye.x) > 0.5f ? half.x : half.z;
+    const float width = std::abs(towardsEye.x) > 0.5f ? half.z : half.x;
+    int changed = 0;
+    int samples = 0;
+    for (float along = -0.6f; along <= 0.61f; along += 0.2f) {
+        const glm::vec3 edge = centre + towardsEye * depth + across * (along * width) + glm::vec3(0.0f, half.y, 0.0f);
+        const auto pixel = PixelOf(camera, edge);
+        ASSERT_TRUE(pixel.has_value());
+        ++samples;
+        bool seen = false;
+        for (int dy = -2; dy <= 2 && !seen; ++dy) {
+            for (int dx = -2; dx <= 2 && !seen; ++dx) {
+                seen = with.At(pixel->x + dx, pixel->y + dy).Difference(without.At(pixel->x + dx, pixel->y + dy)) > 30;
+            }
+        }
+        changed += seen ? 1 : 0;
+    }
+    EXPECT_GE(changed, samples - 1) << changed << " of " << samples << " points of the edge outlined";
+    const auto middle = PixelOf(camera, centre);
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_LE(with.At(middle->x, middle->y).Difference(without.At(middle->x, middle->y)), 3);
+}
+
+TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
+{
+    const auto [room, target] = FirstContainer();
+    ASSERT_NE(target, nullptr);
+    Frame(3.0); // the boxes follow the models' place of this time
+    const glm::vec3 centre = StandBefore(*room, *target);
+    const Renderer::OpenGL::Camera& camera = *renderer->camera;
+
+    auto& stats = Collision::GameStats::Instance();
+    ::testing::internal::CaptureStdout();
+    if (!stats.started) {
+        stats.Start();
+    }
+    const Collision::ShotResult shot = renderer->collisionManager->Shoot(camera.position, camera.front);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(shot.kind, Collision::ShotResult::Kind::Target);
+    ASSERT_TRUE(target->hit);
+
+    const Picture picture = Frame(3.0);
+    // The marker sits where the shot landed, in the middle of the view.
+    const auto landed = PixelOf(camera, shot.point);
+    ASSERT_TRUE(landed.has_value());
+    const Pixel marker = picture.At(landed->x, landed->y);
+    EXPECT_GT(marker.r, 2 * std::max(marker.g, marker.b) + 20) << marker.r << " " << marker.g << " " << marker.b;
+    // The rest of the cube's face, beside the marker, is green.
+    const glm::vec3 side = glm::normalize(glm::cross(camera.front, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const auto face = PixelOf(camera, centre + side * 0.3f + glm::vec3(0.0f, 0.25f, 0.0f));
+    ASSERT_TRUE(face.has_value());
+    const Pixel green = picture.At(face->x, face->y);
+    EXPECT_GT(green.g, std::max(green.r, green.b) + 20) << green.r << " " << green.g << " " << green.b;
+}
+
+// Mid-swing, the shot aimed at the pixels where the target is drawn hits it: the
+// box follows the drawn model, not where the target stood at the start.
+TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
+{
+    auto& stats = Collision::GameStats::Instance();
+    for (const double time : {0.4, 1.1, 1.9}) {
+        SCOPED_TRACE(time);
+        // An unhit container, seen from in front of where it rests.
+        Collision::SceneTarget* chosen = nullptr;
+        Level::SceneRoom* chosenRoom = nullptr;
+        for (auto& room : Level::Scene::Instance().rooms) {
+            for (auto& target : room.sceneTargets) {
+                if (chosen == nullptr && !target.hit && target.target.indexInRoom % 2 == 0 &&
+                    target.target.movement.speed >= 1.0f && !target.collisionBoxes.empty()) {
+                    chosen = &target;
+                    chosenRoom = &room;
+                }
+            }
+        }
+        ASSERT_NE(chosen, nullptr);
+        // Without shadows, moving the target away changes only its own pixels.
+        Settings::Instance().shadowMode = 0;
+        Frame(0.0);
+        StandBefore(*chosenRoom, *chosen, 7.0f);
+
+        // The picture at this time with the target, and with the target moved away:
+        // the pixels that differ are where it is drawn.
+        const Picture with = Frame(time);
+        const glm::vec3 swing = chosen->motionOffset;
+        const glm::vec3 drawnAt = chosen->drawPosition;
+        chosen->drawPosition += glm::vec3(0.0f, 1000.0f, 0.0f);
+        const Picture without = Frame(time);
+        chosen->drawPosition = drawnAt;
+        EXPECT_EQ(chosen->motionOffset, swing) << "the frames must show the same moment";
+
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = 0; y < pictureHeight; ++y) {
+            for (int x = 0; x < pictureWidth; ++x) {
+                if (with.At(x, y).Difference(without.At(x, y)) > 40) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 50) << "the target is not in the picture";
+        const glm::vec2 drawn(static_cast<float>(sumX) / count + 0.5f, static_cast<float>(sumY) / count + 0.5f);
+
+        // The ray through that pixel.
+        const Renderer::OpenGL::Camera& camera = *renderer->camera;
+        const glm::mat4 inverse = glm::inverse(camera.GetProjectionMatrix() * camera.GetViewMatrix());
+        const glm::vec2 ndc(drawn.x / pictureWidth * 2.0f - 1.0f, drawn.y / pictureHeight * 2.0f - 1.0f);
+        const glm::vec4 far = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - camera.position);
+
+        Frame(time); // the boxes take the place the model was drawn at
+        ::testing::internal::CaptureStdout();
+        if (!stats.started) {
+            stats.Start();
+        }
+        const Collision::ShotResult shot = renderer->collisionManager->Shoot(camera.position, direction);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(shot.kind, Collision::ShotResult::Kind::Target);
+        EXPECT_TRUE(chosen->hit) << "the shot at the drawn target missed it";
+    }
+}
+
+} // namespace
