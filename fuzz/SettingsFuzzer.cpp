@@ -35,7 +35,8 @@ using oru::quor::Settings;
 enum class Kind { Int, Float, Bool };
 
 // Written out here rather than taken from the game's row table, so a wrong table is caught too:
-// the stored settings in file order, each with its default and the closed range it accepts.
+// the stored settings in file order (integers, floats, booleans, each by enumerator), each with
+// its default and the closed range it accepts.
 struct Key {
     const char* name;
     Kind kind;
@@ -52,11 +53,11 @@ constexpr std::array fileKeys{
     Key{"rng_seed", Kind::Int, 3, 0, 0, anyUnsigned},
     Key{"rnd_near", Kind::Float, 0, 0.1, 0.001, 1000},
     Key{"rnd_far", Kind::Float, 1, 300, 0.01, 1000000},
+    Key{"snd_volume", Kind::Float, 2, 0.8, 0, 1},
     Key{"rnd_vsync", Kind::Bool, 0, 0, 0, anyUnsigned},
     Key{"rng_printseed", Kind::Bool, 1, 1, 0, anyUnsigned},
     Key{"rnd_gammacorrection", Kind::Bool, 2, 1, 0, anyUnsigned},
     Key{"rnd_colorcoderooms", Kind::Bool, 3, 0, 0, anyUnsigned},
-    Key{"snd_volume", Kind::Float, 2, 0.8, 0, 1},
     Key{"snd_enabled", Kind::Bool, 4, 1, 0, anyUnsigned},
 };
 constexpr std::size_t CountOf(Kind kind)

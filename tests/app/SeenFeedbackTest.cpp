@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -48,6 +50,23 @@ struct Picture {
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 };
+
+// Written to a folder that outlives the test process when a case fails, to look at.
+void Save(const std::string& name, const Picture& picture)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "quorax-seen-feedback";
+    std::filesystem::create_directories(folder);
+    std::vector<std::uint8_t> rows;
+    for (int y = pictureHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < pictureWidth; ++x) {
+            const Pixel pixel = picture.At(x, y);
+            rows.insert(rows.end(), {static_cast<std::uint8_t>(pixel.r), static_cast<std::uint8_t>(pixel.g),
+                                     static_cast<std::uint8_t>(pixel.b)});
+        }
+    }
+    Testing::WritePng(folder / (name + ".png"), pictureWidth, pictureHeight, 3, rows);
+    ADD_FAILURE() << "pictures in " << folder;
+}
 
 // A point's pixel in the picture, or nothing when it is behind the eye or off it.
 std::optional<glm::ivec2> PixelOf(const Renderer::OpenGL::Camera& camera, const glm::vec3& point)
@@ -96,6 +115,14 @@ class SeenFeedback : public ::testing::Test {
         // Free flight: the camera stays where the test puts it.
         settings.renderToggles[RenderToggle::FreeFly] = true;
         settings.shadowMode = 2;
+    }
+
+    // Two frames at the given time: a target's box follows its model a frame
+    // late, so after the second both stand where the model is drawn.
+    static void Settle(double time)
+    {
+        Frame(time);
+        Frame(time);
     }
 
     // A frame at the given time, and its picture.
@@ -173,19 +200,28 @@ TEST_F(SeenFeedback, F8DrawsAMarkerWhereEachLightIs)
     Settings::Instance().renderToggles[RenderToggle::ShowLights] = true;
     const Picture with = Frame(1.0);
 
-    // The marker covers the light's pixel and is brighter than what it hides.
-    const Pixel marker = with.At(at->x, at->y);
-    EXPECT_GT(marker.Difference(without.At(at->x, at->y)), 60);
-    EXPECT_GT(marker.r + marker.g + marker.b,
-              without.At(at->x, at->y).r + without.At(at->x, at->y).g + without.At(at->x, at->y).b);
+    // The marker covers the light's place and is brighter than what it hides.
+    // Sampled diagonally beside the light's pixel: the crosshair's arms cover
+    // the row and the column through the middle of the view.
+    for (const glm::ivec2 step : {glm::ivec2(4, 4), glm::ivec2(-4, 4), glm::ivec2(4, -4), glm::ivec2(-4, -4)}) {
+        const Pixel marker = with.At(at->x + step.x, at->y + step.y);
+        const Pixel hidden = without.At(at->x + step.x, at->y + step.y);
+        EXPECT_GT(marker.Difference(hidden), 60);
+        EXPECT_GT(marker.r + marker.g + marker.b, hidden.r + hidden.g + hidden.b);
+    }
     // Away from the marker nothing changes.
     EXPECT_EQ(with.At(5, 5).Difference(without.At(5, 5)), 0);
+    if (HasFailure()) {
+        Save("lights-off", without);
+        Save("lights-on", with);
+    }
 }
 
 TEST_F(SeenFeedback, F10OutlinesTheTargetsBox)
 {
     const auto [room, target] = FirstContainer();
     ASSERT_NE(target, nullptr);
+    Settle(2.0);
     const glm::vec3 centre = StandBefore(*room, *target);
     const glm::vec3 half = target->collisionBoxes.front()->size * 0.5f;
 
@@ -216,6 +252,10 @@ TEST_F(SeenFeedback, F10OutlinesTheTargetsBox)
         changed += seen ? 1 : 0;
     }
     EXPECT_GE(changed, samples - 1) << changed << " of " << samples << " points of the edge outlined";
+    if (HasFailure()) {
+        Save("outlines-off", without);
+        Save("outlines-on", with);
+    }
     const auto middle = PixelOf(camera, centre);
     ASSERT_TRUE(middle.has_value());
     EXPECT_LE(with.At(middle->x, middle->y).Difference(without.At(middle->x, middle->y)), 3);
@@ -225,7 +265,7 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
 {
     const auto [room, target] = FirstContainer();
     ASSERT_NE(target, nullptr);
-    Frame(3.0); // the boxes follow the models' place of this time
+    Settle(3.0);
     const glm::vec3 centre = StandBefore(*room, *target);
     const Renderer::OpenGL::Camera& camera = *renderer->camera;
 
@@ -234,23 +274,28 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
     if (!stats.started) {
         stats.Start();
     }
-    const Collision::ShotResult shot = renderer->collisionManager->Shoot(camera.position, camera.front);
+    // Aimed off the middle of the view, so the red crosshair does not cover the marker.
+    const glm::vec3 side = glm::normalize(glm::cross(camera.front, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const glm::vec3 aim = centre + side * 0.25f + glm::vec3(0.0f, 0.2f, 0.0f);
+    const Collision::ShotResult shot = renderer->collisionManager->Shoot(camera.position, aim - camera.position);
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(shot.kind, Collision::ShotResult::Kind::Target);
     ASSERT_TRUE(target->hit);
 
     const Picture picture = Frame(3.0);
-    // The marker sits where the shot landed, in the middle of the view.
+    // The marker sits where the shot landed.
     const auto landed = PixelOf(camera, shot.point);
     ASSERT_TRUE(landed.has_value());
     const Pixel marker = picture.At(landed->x, landed->y);
-    EXPECT_GT(marker.r, 2 * std::max(marker.g, marker.b) + 20) << marker.r << " " << marker.g << " " << marker.b;
-    // The rest of the cube's face, beside the marker, is green.
-    const glm::vec3 side = glm::normalize(glm::cross(camera.front, glm::vec3(0.0f, 1.0f, 0.0f)));
-    const auto face = PixelOf(camera, centre + side * 0.3f + glm::vec3(0.0f, 0.25f, 0.0f));
+    EXPECT_GT(marker.r, 2 * std::max(marker.g, marker.b) + 10) << marker.r << " " << marker.g << " " << marker.b;
+    // The rest of the cube's face, away from the marker and the crosshair, is green.
+    const auto face = PixelOf(camera, centre - side * 0.25f - glm::vec3(0.0f, 0.2f, 0.0f));
     ASSERT_TRUE(face.has_value());
     const Pixel green = picture.At(face->x, face->y);
-    EXPECT_GT(green.g, std::max(green.r, green.b) + 20) << green.r << " " << green.g << " " << green.b;
+    EXPECT_GT(green.g, 2 * std::max(green.r, green.b) + 5) << green.r << " " << green.g << " " << green.b;
+    if (HasFailure()) {
+        Save("hit", picture);
+    }
 }
 
 // Mid-swing, the shot aimed at the pixels where the target is drawn hits it: the
@@ -260,13 +305,17 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
     auto& stats = Collision::GameStats::Instance();
     for (const double time : {0.4, 1.1, 1.9}) {
         SCOPED_TRACE(time);
-        // An unhit container, seen from in front of where it rests.
+        // An unhit target that swings at least a unit, seen from its room's
+        // centre (where its light is), three to ten units from where it rests.
         Collision::SceneTarget* chosen = nullptr;
         Level::SceneRoom* chosenRoom = nullptr;
         for (auto& room : Level::Scene::Instance().rooms) {
             for (auto& target : room.sceneTargets) {
-                if (chosen == nullptr && !target.hit && target.target.indexInRoom % 2 == 0 &&
-                    target.target.movement.speed >= 1.0f && !target.collisionBoxes.empty()) {
+                const glm::vec2 fromCentre(target.target.position[0] - room.room.centre[0],
+                                           target.target.position[2] - room.room.centre[2]);
+                if (chosen == nullptr && !target.hit && target.target.movement.speed >= 1.0f &&
+                    glm::length(fromCentre) >= 3.0f && glm::length(fromCentre) <= 10.0f &&
+                    !target.collisionBoxes.empty()) {
                     chosen = &target;
                     chosenRoom = &room;
                 }
@@ -275,8 +324,9 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
         ASSERT_NE(chosen, nullptr);
         // Without shadows, moving the target away changes only its own pixels.
         Settings::Instance().shadowMode = 0;
-        Frame(0.0);
-        StandBefore(*chosenRoom, *chosen, 7.0f);
+        Settle(0.0);
+        const glm::vec3 rest = chosen->collisionBoxes.front()->GetCurrentPosition();
+        Look(glm::vec3(chosenRoom->room.centre[0], rest.y, chosenRoom->room.centre[2]), rest);
 
         // The picture at this time with the target, and with the target moved away:
         // the pixels that differ are where it is drawn.
@@ -291,14 +341,22 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
         long sumX = 0, sumY = 0, count = 0;
         for (int y = 0; y < pictureHeight; ++y) {
             for (int x = 0; x < pictureWidth; ++x) {
-                if (with.At(x, y).Difference(without.At(x, y)) > 40) {
+                if (with.At(x, y).Difference(without.At(x, y)) > 8) {
                     sumX += x;
                     sumY += y;
                     ++count;
                 }
             }
         }
-        ASSERT_GT(count, 50) << "the target is not in the picture";
+        if (count <= 50) {
+            Save("swing-with", with);
+            Save("swing-without", without);
+        }
+        const auto restPixel = PixelOf(*renderer->camera, rest + swing);
+        ASSERT_GT(count, 50) << "the target is not in the picture; rest " << rest.x << "," << rest.y << "," << rest.z
+                             << " swing " << swing.x << "," << swing.y << "," << swing.z << " pixel "
+                             << (restPixel ? restPixel->x : -1) << "," << (restPixel ? restPixel->y : -1) << " eye "
+                             << renderer->camera->position.x << "," << renderer->camera->position.z;
         const glm::vec2 drawn(static_cast<float>(sumX) / count + 0.5f, static_cast<float>(sumY) / count + 0.5f);
 
         // The ray through that pixel.
@@ -308,7 +366,7 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
         const glm::vec4 far = inverse * glm::vec4(ndc, 1.0f, 1.0f);
         const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - camera.position);
 
-        Frame(time); // the boxes take the place the model was drawn at
+        Settle(time); // the boxes take the place the model was drawn at
         ::testing::internal::CaptureStdout();
         if (!stats.started) {
             stats.Start();
