@@ -33,6 +33,21 @@ void NextShadowMode()
     mode = mode < 3 ? mode + 1 : 0;
 }
 
+// The renderer is the window's user pointer; null without a window.
+Renderer::OpenGL::OpenGLRenderer* RendererOf(GLFWwindow* window)
+{
+    return window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window))
+                             : nullptr;
+}
+
+// The HUD's message line repeats what the console and the log say.
+void SayOnHud(GLFWwindow* window, std::string text)
+{
+    if (auto* renderer = RendererOf(window)) {
+        renderer->hud.state.Say(std::move(text));
+    }
+}
+
 void ClearHitMarkers()
 {
     if (inputCollisionManager) {
@@ -40,28 +55,31 @@ void ClearHitMarkers()
     }
 }
 
-void ResetGameStats()
+void ResetGameStats(GLFWwindow* window)
 {
-    LogPlain("Clear Hits / Reset Game Stats");
+    const std::string message = "Clear Hits / Reset Game Stats";
+    LogPlain(message);
     ClearHitMarkers();
     Collision::GameStats::GetInstance().ResetCounters();
+    SayOnHud(window, message);
 }
 
-void ReportGameStats()
+void ReportGameStats(GLFWwindow* window)
 {
     const std::string report = "Game Stats " + Collision::GameStats::GetInstance().GetStatsString();
     LogPlain(report);
     std::cout << report << std::endl;
+    SayOnHud(window, report);
 }
 
 void RecreateLevel(GLFWwindow* window)
 {
     LogPlain("Recreating Geometry");
-    // The renderer is the window's user pointer.
-    auto* renderer =
-        window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window)) : nullptr;
+    auto* renderer = RendererOf(window);
     if (renderer != nullptr) {
         renderer->RecreateGeometry();
+        renderer->hud.state.Say("New level, seed " +
+                                std::to_string(Settings::Instance().intSettings.at(IntSetting::RngSeed)));
     }
     ClearHitMarkers();
     if (inputSounds != nullptr) {
@@ -97,11 +115,16 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     case GLFW_KEY_ESCAPE:
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;
+    case GLFW_KEY_F1:
+        if (auto* renderer = RendererOf(window)) {
+            renderer->hud.state.shown = !renderer->hud.state.shown;
+        }
+        break;
     case GLFW_KEY_F2:
-        ResetGameStats();
+        ResetGameStats(window);
         break;
     case GLFW_KEY_F3:
-        ReportGameStats();
+        ReportGameStats(window);
         break;
     case GLFW_KEY_F5:
         RecreateLevel(window);

@@ -99,6 +99,7 @@ void OpenGLRenderer::RenderFrame()
     DrawSkybox(frame);
     const double skyboxSeconds = clock.Lap();
     PresentScreen();
+    DrawHud(frame);
     EndFrame();
     const double presentSeconds = clock.Lap();
     if (fencePasses) {

@@ -72,6 +72,7 @@ void OpenGLRenderer::Initialize()
     CreateScreenFramebuffer();
     CreateSkybox();
     InitCamera();
+    CreateHud();
 }
 
 void OpenGLRenderer::InitGLFW()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Cubemap.h"
+#include "render/HudOverlay.h"
 #include "render/RoomPortals.h"
 #include "resources/Shader.h"
 
@@ -92,6 +93,8 @@ class OpenGLRenderer {
     void CreateScreenFramebuffer();
     void CreateSkybox();
     void InitCamera();
+    // The HUD's font and GL objects; without the font, a warning and no HUD.
+    void CreateHud();
 
     // F5: throws the level away and builds a new one, in this order: statistics,
     // collision world, rooms, then CreateGeometry, InitCollision,
@@ -146,6 +149,8 @@ class OpenGLRenderer {
     // every frame, and rooms out of view are drawn too: the same picture, slower;
     // kept to compare against.
     bool renderEveryShadowMap = false;
+    // Drawn over the presented picture; F1 shows and hides it.
+    HudOverlay hud;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 
@@ -183,6 +188,8 @@ class OpenGLRenderer {
     void DrawDebugOverlay(const Frame& frame);
     void DrawSkybox(const Frame& frame);
     void PresentScreen();
+    // Follows the game and draws the HUD over the window, in window pixels.
+    void DrawHud(const Frame& frame);
     void EndFrame();
     void CleanUpCollision();
 
