@@ -1,5 +1,6 @@
 #include "app/InputBindings.h"
 
+#include "app/Fullscreen.h"
 #include "audio/GameSounds.h"
 #include "collision/CollisionManager.h"
 #include "collision/GameStats.h"
@@ -106,12 +107,17 @@ void ScrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double /*yOffset
     // The mouse wheel changes nothing, the field of view included.
 }
 
-void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
+void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
 {
     if (action != GLFW_PRESS) {
         return;
     }
     switch (key) {
+    case GLFW_KEY_ENTER:
+        if ((mods & GLFW_MOD_ALT) != 0) {
+            ToggleFullscreen(window);
+        }
+        break;
     case GLFW_KEY_ESCAPE:
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;

@@ -1,3 +1,4 @@
+#include "app/Fullscreen.h"
 #include "app/InputBindings.h"
 #include "app/SoundHookup.h"
 #include "app/Version.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
     App::inputCamera = renderer.camera;
     App::inputCollisionManager = renderer.collisionManager;
     App::InstallInputCallbacks(renderer.window);
+    if (Settings::Instance().boolSettings.at(BoolSetting::Fullscreen)) {
+        App::ToggleFullscreen(renderer.window);
+    }
 
     LogEvent(oru::tools::CPUInfo::GetSystemInfo(true));
     LogSeparation();
