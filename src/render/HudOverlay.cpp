@@ -12,10 +12,11 @@ namespace oru::quor::Renderer::OpenGL {
 namespace {
 
 constexpr int floatsPerVertex = 8; // position, atlas coordinates, colour
-constexpr Hud::Colour plateColour{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Hud::Colour shadowColour{0.0f, 0.0f, 0.0f, 0.85f};
+// Dark enough under white text on the bright sky, light enough to keep the room
+// visible; a drop shadow per glyph as well would cost a third more of the HUD's time.
+constexpr Hud::Colour plateColour{0.0f, 0.0f, 0.0f, 0.6f};
 
-void PushQuad(std::vector<float>& out, const Hud::GlyphQuad& q, const Hud::Colour& c, float dx = 0.0f, float dy = 0.0f)
+void PushQuad(std::vector<float>& out, const Hud::GlyphQuad& q, const Hud::Colour& c)
 {
     const std::array<std::array<float, 4>, 6> corners{{
         {q.x0, q.y0, q.s0, q.t0},
@@ -26,7 +27,7 @@ void PushQuad(std::vector<float>& out, const Hud::GlyphQuad& q, const Hud::Colou
         {q.x0, q.y1, q.s0, q.t1},
     }};
     for (const auto& v : corners) {
-        out.insert(out.end(), {v[0] + dx, v[1] + dy, v[2], v[3], c.r, c.g, c.b, c.a});
+        out.insert(out.end(), {v[0], v[1], v[2], v[3], c.r, c.g, c.b, c.a});
     }
 }
 
@@ -137,10 +138,6 @@ void HudOverlay::Draw(const Hud::HudPicture& picture, int width, int height)
     for (const Hud::TextLine& line : picture.lines) {
         quads.clear();
         font->AppendQuads(line.text, line.x, line.y, quads);
-        // A one-pixel shadow keeps the text apart from a bright sky behind a thin plate.
-        for (const Hud::GlyphQuad& q : quads) {
-            PushQuad(vertices, q, shadowColour, 1.0f, 1.0f);
-        }
         for (const Hud::GlyphQuad& q : quads) {
             PushQuad(vertices, q, line.colour);
         }
