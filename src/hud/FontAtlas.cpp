@@ -15,6 +15,38 @@ namespace {
 constexpr int atlasWidth = 512;
 constexpr int atlasMaxHeight = 512;
 
+std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    }
+    return value;
+}
+
+// stb_truetype trusts the file: every table the directory names must lie
+// inside it, or a file cut short would be read past its end.
+bool TablesInsideFile(const std::vector<unsigned char>& file, int offset)
+{
+    const auto start = static_cast<std::size_t>(offset);
+    if (file.size() < start + 12) {
+        return false;
+    }
+    const std::uint32_t tables = BigEndian(file, start + 4, 2);
+    if (file.size() < start + 12 + 16 * static_cast<std::size_t>(tables)) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < tables; ++i) {
+        const std::size_t record = start + 12 + 16 * static_cast<std::size_t>(i);
+        const std::uint64_t end =
+            static_cast<std::uint64_t>(BigEndian(file, record + 8, 4)) + BigEndian(file, record + 12, 4);
+        if (end > file.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<FontAtlas> FontAtlas::Bake(const std::string& path, float pixelHeight, std::string& error)
@@ -27,7 +59,7 @@ std::optional<FontAtlas> FontAtlas::Bake(const std::string& path, float pixelHei
     const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     const int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
-    if (offset < 0 || stbtt_InitFont(&info, file.data(), offset) == 0) {
+    if (offset < 0 || !TablesInsideFile(file, offset) || stbtt_InitFont(&info, file.data(), offset) == 0) {
         error = "no TrueType font in " + path;
         return std::nullopt;
     }

@@ -22,7 +22,7 @@ void OpenGLRenderer::CreateHud()
     std::string error;
     if (!hud.Load(GetAssetPath("fonts/DejaVuSans.ttf"), GetAssetPath("Shader/OpenGL/hud.vs.glsl"),
                   GetAssetPath("Shader/OpenGL/hud.fs.glsl"), hudTextPixels, error)) {
-        ReportError("WARNING: no HUD font (" + error + "), the game goes on without the HUD");
+        ReportError("ERROR: no HUD font (" + error + "), the game goes on without the HUD");
     }
 }
 
