@@ -54,11 +54,16 @@ constexpr std::array fileKeys{
     Key{"rnd_near", Kind::Float, 0, 0.1, 0.001, 1000},
     Key{"rnd_far", Kind::Float, 1, 300, 0.01, 1000000},
     Key{"snd_volume", Kind::Float, 2, 0.8, 0, 1},
+    Key{"inp_sensitivity", Kind::Float, 3, 0.075, 0.001, 1},
+    Key{"rnd_fov", Kind::Float, 4, 60, 30, 120},
     Key{"rnd_vsync", Kind::Bool, 0, 0, 0, anyUnsigned},
     Key{"rng_printseed", Kind::Bool, 1, 1, 0, anyUnsigned},
     Key{"rnd_gammacorrection", Kind::Bool, 2, 1, 0, anyUnsigned},
     Key{"rnd_colorcoderooms", Kind::Bool, 3, 0, 0, anyUnsigned},
     Key{"snd_enabled", Kind::Bool, 4, 1, 0, anyUnsigned},
+    Key{"hud", Kind::Bool, 5, 1, 0, anyUnsigned},
+    Key{"inp_invert_y", Kind::Bool, 6, 0, 0, anyUnsigned},
+    Key{"scr_fullscreen", Kind::Bool, 7, 0, 0, anyUnsigned},
 };
 constexpr std::size_t CountOf(Kind kind)
 {

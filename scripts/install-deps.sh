@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libgl-dev mesa-utils
   xvfb xauth xdotool x11-apps imagemagick strace
+  fonts-dejavu-core tesseract-ocr
   clang libclang-rt-14-dev
 )
 

@@ -1,5 +1,6 @@
 #include "app/InputBindings.h"
 
+#include "app/Fullscreen.h"
 #include "audio/GameSounds.h"
 #include "collision/CollisionManager.h"
 #include "collision/GameStats.h"
@@ -33,6 +34,21 @@ void NextShadowMode()
     mode = mode < 3 ? mode + 1 : 0;
 }
 
+// The renderer is the window's user pointer; null without a window.
+Renderer::OpenGL::OpenGLRenderer* RendererOf(GLFWwindow* window)
+{
+    return window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window))
+                             : nullptr;
+}
+
+// The HUD's message line repeats what the console and the log say.
+void SayOnHud(GLFWwindow* window, std::string text)
+{
+    if (auto* renderer = RendererOf(window)) {
+        renderer->hud.state.Say(std::move(text));
+    }
+}
+
 void ClearHitMarkers()
 {
     if (inputCollisionManager) {
@@ -40,28 +56,31 @@ void ClearHitMarkers()
     }
 }
 
-void ResetGameStats()
+void ResetGameStats(GLFWwindow* window)
 {
-    LogPlain("Clear Hits / Reset Game Stats");
+    const std::string message = "Clear Hits / Reset Game Stats";
+    LogPlain(message);
     ClearHitMarkers();
     Collision::GameStats::Instance().ResetCounters();
+    SayOnHud(window, message);
 }
 
-void ReportGameStats()
+void ReportGameStats(GLFWwindow* window)
 {
     const std::string report = "Game Stats " + Collision::GameStats::Instance().GetStatsString();
     LogPlain(report);
     std::cout << report << std::endl;
+    SayOnHud(window, report);
 }
 
 void RecreateLevel(GLFWwindow* window)
 {
     LogPlain("Recreating Geometry");
-    // The renderer is the window's user pointer.
-    auto* renderer =
-        window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window)) : nullptr;
+    auto* renderer = RendererOf(window);
     if (renderer != nullptr) {
         renderer->RecreateGeometry();
+        renderer->hud.state.Say("New level, seed " +
+                                std::to_string(Settings::Instance().intSettings.at(IntSetting::RngSeed)));
     }
     // The captured cursor goes on counting from where it was, not from the centre
     // the camera's reference point returns to: the next position only becomes the
@@ -110,20 +129,30 @@ void ScrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double /*yOffset
     // The mouse wheel changes nothing, the field of view included.
 }
 
-void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/)
+void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
 {
     if (action != GLFW_PRESS) {
         return;
     }
     switch (key) {
+    case GLFW_KEY_ENTER:
+        if ((mods & GLFW_MOD_ALT) != 0) {
+            ToggleFullscreen(window);
+        }
+        break;
     case GLFW_KEY_ESCAPE:
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;
+    case GLFW_KEY_F1:
+        if (auto* renderer = RendererOf(window)) {
+            renderer->hud.state.shown = !renderer->hud.state.shown;
+        }
+        break;
     case GLFW_KEY_F2:
-        ResetGameStats();
+        ResetGameStats(window);
         break;
     case GLFW_KEY_F3:
-        ReportGameStats();
+        ReportGameStats(window);
         break;
     case GLFW_KEY_F5:
         RecreateLevel(window);

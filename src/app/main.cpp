@@ -1,14 +1,19 @@
+#include "app/Fullscreen.h"
 #include "app/InputBindings.h"
 #include "app/SoundHookup.h"
 #include "app/Version.h"
 #include "audio/GameAudio.h"
 #include "config/Settings.h"
+#include "hud/GameHistory.h"
+#include "hud/HistoryReport.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
 
 #include "oru/tools/CPUInfo.h"
 
 #include <cstdlib>
+#include <iostream>
+#include <string_view>
 
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
 
@@ -16,9 +21,29 @@ using oru::quor::Renderer::OpenGL::OpenGLRenderer;
 // creates the logger, which therefore outlives every other static object.
 OpenGLRenderer renderer;
 
-int main()
+namespace {
+
+// "--history": the finished games and the best times, without a window.
+int PrintHistory()
+{
+    using namespace oru::quor::Hud;
+    const HistoryRead history = ReadHistory(historyFileName);
+    for (const std::string& warning : history.warnings) {
+        std::cout << warning << "\n";
+    }
+    std::cout << FormatHistoryReport(history.entries) << std::flush;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     using namespace oru::quor;
+
+    if (argc > 1 && std::string_view(argv[1]) == "--history") {
+        std::exit(PrintHistory());
+    }
 
     const std::string banner = VersionBanner();
     LogEvent(banner);
@@ -33,6 +58,9 @@ int main()
     App::inputCamera = renderer.camera;
     App::inputCollisionManager = renderer.collisionManager;
     App::InstallInputCallbacks(renderer.window.handle);
+    if (Settings::Instance().boolSettings.at(BoolSetting::Fullscreen)) {
+        App::ToggleFullscreen(renderer.window.handle);
+    }
 
     LogEvent(oru::tools::CPUInfo::GetSystemInfo(true));
     LogSeparation();

@@ -8,13 +8,22 @@ namespace oru::quor {
 // New settings take the next value of their type; the saved file lists each
 // type's settings in enumerator order.
 enum class IntSetting : std::uint32_t { ScreenWidth = 0, ScreenHeight = 1, RngMode = 2, RngSeed = 3 };
-enum class FloatSetting : std::uint32_t { NearPlane = 0, FarPlane = 1, SoundVolume = 2 };
+enum class FloatSetting : std::uint32_t {
+    NearPlane = 0,
+    FarPlane = 1,
+    SoundVolume = 2,
+    MouseSensitivity = 3,
+    FieldOfView = 4,
+};
 enum class BoolSetting : std::uint32_t {
     VSync = 0,
     PrintSeed = 1,
     GammaCorrection = 2,
     ColorCodeRooms = 3,
     SoundEnabled = 4,
+    ShowHud = 5,
+    InvertMouseY = 6,
+    Fullscreen = 7,
 };
 
 // The run-time switches, never stored.

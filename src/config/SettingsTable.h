@@ -47,6 +47,13 @@ inline constexpr auto settingRows = std::to_array<SettingRow>({
     {"rnd_colorcoderooms", BoolSetting::ColorCodeRooms, 0, 0, anyUnsigned},
     {"snd_volume", FloatSetting::SoundVolume, 0.8, 0, 1},
     {"snd_enabled", BoolSetting::SoundEnabled, 1, 0, anyUnsigned},
+    {"hud", BoolSetting::ShowHud, 1, 0, anyUnsigned},
+    // Degrees of turn per pixel of mouse movement; above 1 the view jumps.
+    {"inp_sensitivity", FloatSetting::MouseSensitivity, 0.075, 0.001, 1},
+    // Vertical field of view in degrees.
+    {"rnd_fov", FloatSetting::FieldOfView, 60, 30, 120},
+    {"inp_invert_y", BoolSetting::InvertMouseY, 0, 0, anyUnsigned},
+    {"scr_fullscreen", BoolSetting::Fullscreen, 0, 0, anyUnsigned},
 });
 
 // The row with this key among rows, or null.

@@ -17,7 +17,6 @@ constexpr float degreesToRadians = 0.017453292f;
 // The projection's own conversion constant, one digit longer than the camera's.
 constexpr float projectionDegreesToRadians = 0.0174532924f;
 constexpr float defaultMovementSpeed = 17.5f;
-constexpr float defaultMouseSensitivity = 0.075f;
 constexpr float pitchLimit = 89.0f;
 
 std::string FormatFixed(float value)
@@ -33,7 +32,9 @@ Camera::Camera(const glm::vec3& startPosition, const glm::vec3& worldUpDirection
                float startPitchDegrees, float fieldOfView)
     : position(startPosition), front(0.0f, 0.0f, -1.0f), up(worldUpDirection), right(0.0f), worldUp(worldUpDirection),
       yaw(startYaw), pitch(startPitchDegrees), movementSpeed(defaultMovementSpeed),
-      mouseSensitivity(defaultMouseSensitivity), fov(fieldOfView), lastX(0.0f), lastY(0.0f), firstMouse(true)
+      mouseSensitivity(Settings::Instance().floatSettings.at(FloatSetting::MouseSensitivity)),
+      invertY(Settings::Instance().boolSettings.at(BoolSetting::InvertMouseY)), fov(fieldOfView), lastX(0.0f),
+      lastY(0.0f), firstMouse(true)
 {
     CentreReferencePoint();
     UpdateVectors();
@@ -79,7 +80,7 @@ void Camera::ProcessMouseMovement(double x, double y)
     lastY = static_cast<float>(y);
 
     yaw += xOffset * mouseSensitivity;
-    pitch += yOffset * mouseSensitivity;
+    pitch += (invertY ? -yOffset : yOffset) * mouseSensitivity;
     // Past straight up or down the look-at basis would flip.
     if (pitch > pitchLimit) {
         pitch = pitchLimit;
@@ -103,7 +104,7 @@ void Camera::Reset(const glm::vec3& startPosition, float startYaw)
     up = glm::vec3(0.0f, 1.0f, 0.0f);
     yaw = startYaw;
     pitch = startPitch;
-    fov = startFov;
+    fov = SettingsFieldOfView();
     UpdateVectors();
     CentreReferencePoint();
 }
@@ -113,6 +114,11 @@ void Camera::CentreReferencePoint()
     const Settings& settings = Settings::Instance();
     lastX = static_cast<float>(settings.intSettings.at(IntSetting::ScreenWidth)) * 0.5f;
     lastY = static_cast<float>(settings.intSettings.at(IntSetting::ScreenHeight)) * 0.5f;
+}
+
+float SettingsFieldOfView()
+{
+    return Settings::Instance().floatSettings.at(FloatSetting::FieldOfView);
 }
 
 StartPose StartPoseForDoor(const glm::vec3& roomCentre, std::int32_t door)

@@ -17,7 +17,7 @@ namespace oru::quor::Renderer::OpenGL {
 class Camera {
   public:
     // Reads ScreenWidth and ScreenHeight from the settings for the mouse-look
-    // reference point.
+    // reference point, and the player's mouse sensitivity and inverted look.
     Camera(const glm::vec3& startPosition, const glm::vec3& worldUpDirection, float startYaw, float startPitchDegrees,
            float fieldOfView);
 
@@ -34,9 +34,10 @@ class Camera {
     // The F6 log text, every number as "%f" prints it.
     std::string GetParametersReport() const;
 
-    // Back to a start pose after regeneration. worldUp, movementSpeed,
-    // mouseSensitivity and firstMouse keep their values; the reference point
-    // becomes the screen centre from the settings.
+    // Back to a start pose after regeneration, with the field of view of the
+    // settings. worldUp, movementSpeed, mouseSensitivity, invertY and firstMouse
+    // keep their values; the reference point becomes the screen centre from the
+    // settings.
     void Reset(const glm::vec3& startPosition, float startYaw);
 
     glm::vec3 position;
@@ -47,7 +48,8 @@ class Camera {
     float yaw;
     float pitch;
     float movementSpeed;
-    float mouseSensitivity;
+    float mouseSensitivity; // degrees per unit of cursor movement
+    bool invertY;           // cursor up looks down
     float fov;
     float lastX;
     float lastY;
@@ -59,6 +61,8 @@ class Camera {
 
 inline constexpr float startPitch = 1.0f;
 inline constexpr float startFov = 60.0f;
+// The player's vertical field of view (degrees); startFov unless set.
+float SettingsFieldOfView();
 
 struct StartPose {
     glm::vec3 position;

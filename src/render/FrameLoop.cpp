@@ -80,6 +80,7 @@ void OpenGLRenderer::RenderFrame()
     sceneDrawing.DrawSkybox(frame);
     const double skyboxSeconds = clock.Lap();
     PresentScreen();
+    DrawHud(frame);
     EndFrame();
     const double presentSeconds = clock.Lap();
     if (fencePasses) {

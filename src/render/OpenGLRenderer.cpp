@@ -83,6 +83,7 @@ void OpenGLRenderer::Initialize()
     CreateScreenFramebuffer();
     CreateSkybox();
     InitCamera();
+    CreateHud();
 }
 
 void OpenGLRenderer::InitGLFW()
@@ -260,7 +261,8 @@ void OpenGLRenderer::InitCamera()
     const auto& rooms = Level::Scene::Instance().rooms;
     const StartPose pose = rooms.empty() ? StartPoseForDoor(glm::vec3(0.0f), -1) : StartPoseForRoom(rooms.front().room);
     if (!camera) {
-        camera = std::make_shared<Camera>(pose.position, glm::vec3(0.0f, 1.0f, 0.0f), pose.yaw, startPitch, startFov);
+        camera = std::make_shared<Camera>(pose.position, glm::vec3(0.0f, 1.0f, 0.0f), pose.yaw, startPitch,
+                                          SettingsFieldOfView());
     } else {
         camera->Reset(pose.position, pose.yaw);
     }

@@ -7,6 +7,7 @@
 #include "render/SceneDrawing.h"
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
+#include "render/HudOverlay.h"
 
 #include "oru/pcg/LevelBoundingBox.h"
 
@@ -80,6 +81,8 @@ class OpenGLRenderer {
     void CreateScreenFramebuffer();
     void CreateSkybox();
     void InitCamera();
+    // The HUD's font and GL objects; without the font, a warning and no HUD.
+    void CreateHud();
 
     // F5: throws the level away and builds a new one, in this order: statistics,
     // collision world, rooms, then CreateGeometry, InitCollision,
@@ -131,6 +134,8 @@ class OpenGLRenderer {
     // every frame, and rooms out of view are drawn too: the same picture, slower;
     // kept to compare against.
     bool renderEveryShadowMap = false;
+    // Drawn over the presented picture; F1 shows and hides it.
+    HudOverlay hud;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 
@@ -149,6 +154,8 @@ class OpenGLRenderer {
     void ComputeCameraMatrices(FrameState& frame);
     void DrawDebugOverlay();
     void PresentScreen();
+    // Follows the game and draws the HUD over the window, in window pixels.
+    void DrawHud(const FrameState& frame);
     void EndFrame();
     void CleanUpCollision();
 };

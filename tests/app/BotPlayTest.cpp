@@ -4,6 +4,7 @@
 #include "app/InputBindings.h"
 #include "collision/GameStats.h"
 #include "config/Settings.h"
+#include "hud/GameHistory.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 
@@ -120,6 +121,22 @@ TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
     const std::string log = ReadLog();
     EXPECT_NE(log.find(" Game started\n"), std::string::npos);
     EXPECT_NE(log.find(" Game Finished\nHit Ration: "), std::string::npos);
+
+    // The finished game is the history's last line, and the HUD's panel shows it.
+    const oru::quor::Hud::HistoryRead history = oru::quor::Hud::ReadHistory(oru::quor::Hud::historyFileName);
+    EXPECT_TRUE(history.warnings.empty());
+    ASSERT_FALSE(history.entries.empty());
+    const oru::quor::Hud::HistoryEntry& last = history.entries.back();
+    EXPECT_EQ(last.seed, GetParam());
+    EXPECT_EQ(last.rooms, oru::quor::Level::Scene::Instance().rooms.size());
+    EXPECT_EQ(last.shots, static_cast<std::uint32_t>(bot.clicks));
+    EXPECT_EQ(std::to_string(last.hits), report[1].str());
+    EXPECT_EQ(last.targetsHit, targets);
+    EXPECT_EQ(last.targets, targets);
+    EXPECT_TRUE(last.completed);
+    EXPECT_NEAR(last.seconds, std::stod(report[3].str()), 1e-5);
+    ASSERT_TRUE(renderer.hud.state.finish.has_value());
+    EXPECT_TRUE(renderer.hud.state.finish->newBest);
 
     std::cout << "seed " << GetParam() << ": " << targets << " targets, " << bot.clicks << " shots, " << report[3].str()
               << " s, " << bot.frames << " frames\n";

@@ -30,11 +30,16 @@ const std::string defaultFile = "scr_width 1280\n"
                                 "rnd_near 0.1\n"
                                 "rnd_far 300\n"
                                 "snd_volume 0.8\n"
+                                "inp_sensitivity 0.075\n"
+                                "rnd_fov 60\n"
                                 "rnd_vsync 0\n"
                                 "rng_printseed 1\n"
                                 "rnd_gammacorrection 1\n"
                                 "rnd_colorcoderooms 0\n"
-                                "snd_enabled 1\n";
+                                "snd_enabled 1\n"
+                                "hud 1\n"
+                                "inp_invert_y 0\n"
+                                "scr_fullscreen 0\n";
 
 std::string ReadFile(const fs::path& path)
 {
@@ -179,6 +184,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "ERROR: invalid value for setting key: scr_width\n", defaultFile},
         LineCase{"NearPlaneAtTheEye", "rnd_near 0\n", "ERROR: invalid value for setting key: rnd_near\n", defaultFile},
         LineCase{"NegativeFarPlane", "rnd_far -300\n", "ERROR: invalid value for setting key: rnd_far\n", defaultFile},
+        // The player's own view and input settings.
+        LineCase{"HudHidden", "hud 0\n", noOutput, WithLine("hud", "hud 0")},
+        LineCase{"InvertedMouse", "inp_invert_y 1\n", noOutput, WithLine("inp_invert_y", "inp_invert_y 1")},
+        LineCase{"Fullscreen", "scr_fullscreen 1\n", noOutput, WithLine("scr_fullscreen", "scr_fullscreen 1")},
+        LineCase{"SlowMouse", "inp_sensitivity 0.02\n", noOutput, WithLine("inp_sensitivity", "inp_sensitivity 0.02")},
+        LineCase{"FastestMouse", "inp_sensitivity 1\n", noOutput, WithLine("inp_sensitivity", "inp_sensitivity 1")},
+        LineCase{"MouseThatDoesNotTurn", "inp_sensitivity 0\n",
+                 "ERROR: invalid value for setting key: inp_sensitivity\n", defaultFile},
+        LineCase{"MouseTooFast", "inp_sensitivity 1.5\n", "ERROR: invalid value for setting key: inp_sensitivity\n",
+                 defaultFile},
+        LineCase{"NegativeSensitivity", "inp_sensitivity -0.1\n",
+                 "ERROR: invalid value for setting key: inp_sensitivity\n", defaultFile},
+        LineCase{"NarrowestView", "rnd_fov 30\n", noOutput, WithLine("rnd_fov", "rnd_fov 30")},
+        LineCase{"WidestView", "rnd_fov 120\n", noOutput, WithLine("rnd_fov", "rnd_fov 120")},
+        LineCase{"ViewTooNarrow", "rnd_fov 29.9\n", "ERROR: invalid value for setting key: rnd_fov\n", defaultFile},
+        LineCase{"ViewTooWide", "rnd_fov 121\n", "ERROR: invalid value for setting key: rnd_fov\n", defaultFile},
         // Unknown keys reach the terminal with their control bytes spelled out.
         LineCase{"UnknownKeyWithControlBytes", std::string("\x1b[2J\x01\xff\x7f 1\n"),
                  "ERROR: unable to find setting key: \\x1b[2J\\x01\\xff\\x7f\n", defaultFile},

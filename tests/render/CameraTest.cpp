@@ -10,9 +10,12 @@
 
 namespace {
 
+using oru::quor::BoolSetting;
+using oru::quor::FloatSetting;
 using oru::quor::IntSetting;
 using oru::quor::Settings;
 using oru::quor::Renderer::OpenGL::Camera;
+using oru::quor::Renderer::OpenGL::SettingsFieldOfView;
 using oru::quor::Renderer::OpenGL::StartPose;
 using oru::quor::Renderer::OpenGL::StartPoseForDoor;
 using oru::quor::Renderer::OpenGL::StartPoseForRoom;
@@ -159,6 +162,27 @@ TEST_F(CameraTest, ResetRestoresTheStartPoseAndCentresTheReferencePoint)
     camera.ProcessMouseMovement(740.0, 340.0);
     EXPECT_NEAR(camera.yaw, 277.5f, 1e-4f);
     EXPECT_NEAR(camera.pitch, 2.5f, 1e-5f);
+}
+
+TEST_F(CameraTest, PlayerSettingsSetTurnRateInvertedLookAndFieldOfView)
+{
+    Settings& settings = Settings::Instance();
+    settings.floatSettings[FloatSetting::MouseSensitivity] = 0.5f;
+    settings.boolSettings[BoolSetting::InvertMouseY] = true;
+    settings.floatSettings[FloatSetting::FieldOfView] = 90.0f;
+    EXPECT_EQ(SettingsFieldOfView(), 90.0f);
+
+    Camera camera = StartCamera(glm::vec3(0.0f), 0.0f);
+    camera.ProcessMouseMovement(100.0, 100.0);
+    // 20 units right and 10 up: 10 degrees of yaw, and inverted, 5 degrees down.
+    camera.ProcessMouseMovement(120.0, 90.0);
+    EXPECT_NEAR(camera.yaw, 10.0f, 1e-5f);
+    EXPECT_NEAR(camera.pitch, 1.0f - 5.0f, 1e-5f);
+
+    camera.Reset(glm::vec3(0.0f), 0.0f);
+    EXPECT_EQ(camera.fov, 90.0f);
+    // f = 1 / tan(45 degrees).
+    EXPECT_NEAR(camera.GetProjectionMatrix()[1][1], 1.0f, 1e-5f);
 }
 
 TEST_F(CameraTest, ParametersReportPrintsEveryNumberAsPercentF)

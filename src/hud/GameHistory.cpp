@@ -1,0 +1,180 @@
+#include "hud/GameHistory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace oru::quor::Hud {
+
+namespace {
+
+constexpr std::size_t fieldCount = 9;
+
+template <typename T> bool ParseNumber(std::string_view text, T& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool LooksLikeTimestamp(std::string_view text)
+{
+    // "YYYY-MM-DD HH:MM:SS"
+    constexpr std::string_view shape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the file exists and its last byte is not a line end.
+bool EndsInsideALine(int fd)
+{
+    const off_t size = lseek(fd, 0, SEEK_END);
+    if (size <= 0) {
+        return false;
+    }
+    char last = '\n';
+    return pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
+} // namespace
+
+std::string FormatHistoryLine(const HistoryEntry& entry)
+{
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.6f", entry.seconds);
+    return entry.when + "," + std::to_string(entry.seed) + "," + std::to_string(entry.rooms) + "," +
+           std::to_string(entry.hits) + "," + std::to_string(entry.shots) + "," + std::to_string(entry.targetsHit) +
+           "," + std::to_string(entry.targets) + "," + (entry.completed ? "1" : "0") + "," + seconds;
+}
+
+std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (fields.size() != fieldCount || !LooksLikeTimestamp(fields[0])) {
+        return std::nullopt;
+    }
+    HistoryEntry entry;
+    entry.when = std::string(fields[0]);
+    unsigned completed = 2;
+    const bool numbers = ParseNumber(fields[1], entry.seed) && ParseNumber(fields[2], entry.rooms) &&
+                         ParseNumber(fields[3], entry.hits) && ParseNumber(fields[4], entry.shots) &&
+                         ParseNumber(fields[5], entry.targetsHit) && ParseNumber(fields[6], entry.targets) &&
+                         ParseNumber(fields[7], completed) && ParseNumber(fields[8], entry.seconds);
+    // A time cut short still parses as a number, so a cut line must also lack its
+    // line end to be caught; here only the values' own sense is checked.
+    if (!numbers || completed > 1 || !std::isfinite(entry.seconds) || entry.seconds < 0.0 ||
+        entry.targetsHit > entry.targets) {
+        return std::nullopt;
+    }
+    entry.completed = completed == 1;
+    return entry;
+}
+
+HistoryRead ReadHistory(const std::string& path)
+{
+    HistoryRead result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return result;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t start = 0;
+    std::size_t number = 0;
+    while (start < content.size()) {
+        ++number;
+        const std::size_t end = content.find('\n', start);
+        const bool whole = end != std::string::npos;
+        const std::string_view line(content.data() + start, (whole ? end : content.size()) - start);
+        start = whole ? end + 1 : content.size();
+        if (number == 1 && line.starts_with("date,")) {
+            continue;
+        }
+        // A line without its line end was cut while being written.
+        const std::optional<HistoryEntry> entry = whole ? ParseHistoryLine(line) : std::nullopt;
+        if (entry) {
+            result.entries.push_back(*entry);
+        } else if (!line.empty()) {
+            result.warnings.push_back("WARNING: skipped damaged line " + std::to_string(number) + " of " + path);
+        }
+    }
+    return result;
+}
+
+bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::string& error)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    if (lseek(fd, 0, SEEK_END) == 0) {
+        text = std::string(historyHeader) + "\n";
+    } else if (EndsInsideALine(fd)) {
+        // The cut line is closed with a field too many, so however it was cut
+        // (a time cut in its digits still reads as a number) it never reads as a game.
+        text = ",cut\n";
+    }
+    text += FormatHistoryLine(entry) + "\n";
+    const ssize_t written = write(fd, text.data(), text.size());
+    const int writeErrno = errno;
+    const bool ok = written == static_cast<ssize_t>(text.size());
+    if (!ok) {
+        error = written < 0 ? std::strerror(writeErrno) : "the disk is full";
+    }
+    close(fd);
+    return ok;
+}
+
+std::optional<double> BestCompletedTime(const std::vector<HistoryEntry>& entries, std::uint32_t seed)
+{
+    std::optional<double> best;
+    for (const HistoryEntry& entry : entries) {
+        if (entry.completed && entry.seed == seed && (!best || entry.seconds < *best)) {
+            best = entry.seconds;
+        }
+    }
+    return best;
+}
+
+std::string HistoryTimestamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+} // namespace oru::quor::Hud

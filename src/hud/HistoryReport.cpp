@@ -1,0 +1,45 @@
+#include "hud/HistoryReport.h"
+
+#include <cstdio>
+#include <map>
+
+namespace oru::quor::Hud {
+
+std::string FormatHistoryReport(const std::vector<HistoryEntry>& entries)
+{
+    if (entries.empty()) {
+        return std::string("No finished games yet (") + historyFileName + " is empty or missing).\n";
+    }
+    std::string out;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-19s  %10s  %5s  %4s  %5s  %7s  %9s  %10s\n", "Date", "Seed", "Rooms", "Hits",
+                  "Shots", "Targets", "Completed", "Time (s)");
+    out += line;
+    for (const HistoryEntry& e : entries) {
+        const std::string targets = std::to_string(e.targetsHit) + "/" + std::to_string(e.targets);
+        std::snprintf(line, sizeof line, "%-19s  %10u  %5zu  %4u  %5u  %7s  %9s  %10.3f\n", e.when.c_str(), e.seed,
+                      e.rooms, e.hits, e.shots, targets.c_str(), e.completed ? "yes" : "no", e.seconds);
+        out += line;
+    }
+    std::map<std::uint32_t, double> best;
+    for (const HistoryEntry& e : entries) {
+        if (!e.completed) {
+            continue;
+        }
+        const auto found = best.find(e.seed);
+        if (found == best.end() || e.seconds < found->second) {
+            best[e.seed] = e.seconds;
+        }
+    }
+    out += "\nBest completed time per seed:\n";
+    if (best.empty()) {
+        out += "  none yet: no game was completed (every target hit)\n";
+    }
+    for (const auto& [seed, seconds] : best) {
+        std::snprintf(line, sizeof line, "  seed %10u  %10.3f s\n", seed, seconds);
+        out += line;
+    }
+    return out;
+}
+
+} // namespace oru::quor::Hud

@@ -1,0 +1,43 @@
+#include "render/OpenGLRenderer.h"
+
+#include "collision/GameStats.h"
+#include "config/Settings.h"
+#include "level/Scene.h"
+#include "resources/AssetPath.h"
+#include "tools/Log.h"
+
+#include <GLFW/glfw3.h>
+
+namespace oru::quor::Renderer::OpenGL {
+
+namespace {
+
+constexpr float hudTextPixels = 20.0f;
+
+} // namespace
+
+void OpenGLRenderer::CreateHud()
+{
+    hud.state.shown = Settings::Instance().boolSettings.at(BoolSetting::ShowHud);
+    std::string error;
+    if (!hud.Load(GetAssetPath("fonts/DejaVuSans.ttf"), GetAssetPath("Shader/OpenGL/hud.vs.glsl"),
+                  GetAssetPath("Shader/OpenGL/hud.fs.glsl"), hudTextPixels, error)) {
+        ReportError("ERROR: no HUD font (" + error + "), the game goes on without the HUD");
+    }
+}
+
+void OpenGLRenderer::DrawHud(const FrameState& frame)
+{
+    // The state follows the game even while hidden, so the history misses no finish.
+    hud.state.Update(Collision::GameStats::Instance(), Settings::Instance().intSettings.at(IntSetting::RngSeed),
+                     Level::Scene::Instance().rooms.size(), frame.currentFrame, deltaTime);
+    if (!hud.state.shown || window.handle == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window.handle, &width, &height);
+    hud.Draw(width, height);
+}
+
+} // namespace oru::quor::Renderer::OpenGL
