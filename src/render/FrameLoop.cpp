@@ -55,6 +55,7 @@ void OpenGLRenderer::Render()
 
 void OpenGLRenderer::RenderFrame()
 {
+    FollowWindowSize();
     FrameState frame = FrameState::FromSettings(Settings::Instance());
     UpdateTiming(frame);
     TestPlayerCollision(frame);
@@ -89,6 +90,30 @@ void OpenGLRenderer::RenderFrame()
         passTimes.skybox = skyboxSeconds;
         passTimes.present = presentSeconds;
     }
+}
+
+void OpenGLRenderer::FollowWindowSize()
+{
+    const PictureSize wanted = window.framebuffer;
+    // A minimised window has no pixels: the last picture is kept until it comes back.
+    if (wanted.width <= 0 || wanted.height <= 0 ||
+        (wanted.width == window.picture.width && wanted.height == window.picture.height)) {
+        return;
+    }
+    if (!screenTarget.Resize(wanted.width, wanted.height)) {
+        ReportError("ERROR: the picture cannot take the window's size " + std::to_string(wanted.width) + "x" +
+                    std::to_string(wanted.height) + ", it keeps " + std::to_string(window.picture.width) + "x" +
+                    std::to_string(window.picture.height));
+        screenTarget.Resize(window.picture.width, window.picture.height);
+        window.framebuffer = window.picture;
+        return;
+    }
+    window.picture = wanted;
+    // The projection's aspect and the mouse's reference point read the size from
+    // the settings, and a normal end saves the size the window has then.
+    Settings& settings = Settings::Instance();
+    settings.intSettings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(wanted.width);
+    settings.intSettings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(wanted.height);
 }
 
 void OpenGLRenderer::UpdateTiming(FrameState& frame)

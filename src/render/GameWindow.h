@@ -6,9 +6,10 @@ struct GLFWwindow;
 
 namespace oru::quor::Renderer::OpenGL {
 
-// The picture's size in pixels: the configured window size, taken once when the
-// window opens. The off-screen target, the viewport of the scene pass and the
-// crosshair all measure against it, whatever size the window takes later.
+// The picture's size in pixels: the configured window size when the window
+// opens, then the window's framebuffer size whenever that changes (the frame
+// follows it). The off-screen target, the viewport of the scene pass and the
+// crosshair all measure against it.
 struct PictureSize {
     int width = 0;
     int height = 0;

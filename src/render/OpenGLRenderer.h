@@ -141,6 +141,8 @@ class OpenGLRenderer {
 
   private:
     // The frame, one function per step.
+    // The off-screen picture takes the window's framebuffer size when it changed.
+    void FollowWindowSize();
     void UpdateTiming(FrameState& frame);
     void TestPlayerCollision(const FrameState& frame);
     void MovePlayer(const FrameState& frame);

@@ -93,8 +93,8 @@ void ScreenTarget::BeginPass() const
 
 void ScreenTarget::Present() const
 {
-    // The viewport of the scene pass stays: a larger window shows the picture at
-    // its configured size in the lower-left corner.
+    // The viewport of the scene pass stays: the target has the window's size, so
+    // the quad covers the whole window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);

@@ -192,6 +192,52 @@ TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)
     }
 }
 
+// A window made larger shows the scene over all of it, the crosshair at its new
+// centre, and a normal end saves the size it has then.
+TEST_F(GameProcess, AResizedWindowIsFilledAndItsSizeIsSaved)
+{
+    const std::string actions = R"sh(
+xdotool windowsize "$wid" 1500 900
+sleep 3
+xdotool windowfocus "$wid" key F6
+waitfor quorax.log "Camera Parameters" 1
+sleep 1
+import -window "$wid" shot.png
+)sh";
+    ASSERT_EQ(Run(true, actions, "", 5), 0) << ReadFile(folder / "stdout.txt");
+    const Picture picture = Screenshot();
+    ASSERT_EQ(picture.width, 1500);
+    ASSERT_EQ(picture.height, 900);
+    // The present pass clears the window to white before it puts the picture on
+    // it: a white patch is window the picture does not cover (the HUD's text is
+    // white too, but in strokes thinner than a patch).
+    constexpr int patch = 6;
+    int whitePatches = 0;
+    for (int top = 0; top + patch <= picture.height; top += patch) {
+        for (int left = 0; left + patch <= picture.width; left += patch) {
+            bool white = true;
+            for (int y = top; y < top + patch && white; ++y) {
+                for (int x = left; x < left + patch && white; ++x) {
+                    const auto pixel = picture.At(x, y);
+                    white = pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+                }
+            }
+            whitePatches += white ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(whitePatches, 0);
+    // The crosshair's red arms meet at the new centre.
+    for (const auto& [x, y] : {std::pair{750 + 6, 450}, std::pair{750 - 6, 450}, std::pair{750, 450 + 6},
+                               std::pair{750, 450 - 6}}) {
+        const auto pixel = picture.At(x, y);
+        EXPECT_GT(pixel[0], 150) << x << "," << y;
+        EXPECT_LT(pixel[1], 80) << x << "," << y;
+    }
+    const std::string saved = ReadFile(folder / "settings.cfg");
+    EXPECT_NE(saved.find("scr_width 1500\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("scr_height 900\n"), std::string::npos) << saved;
+}
+
 // A driver that offers no OpenGL 3.3 core context: the window cannot be made,
 // start-up ends with its message and leaves the settings alone.
 TEST_F(GameProcess, NoOpenGL33CannotOpenAWindow)

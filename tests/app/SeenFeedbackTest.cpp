@@ -378,4 +378,34 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
     }
 }
 
+// The window's framebuffer size, as its callback reports it, reaches the
+// off-screen picture at the next frame; a minimised window (0x0) keeps the last
+// picture and makes no GL error.
+TEST_F(SeenFeedback, ThePictureFollowsTheWindowAndOutlastsAMinimisedOne)
+{
+    Settings& settings = Settings::Instance();
+    renderer->ResizeViewport(400, 240);
+    Frame(1.0);
+    EXPECT_EQ(renderer->screenTarget.Width(), 400);
+    EXPECT_EQ(renderer->screenTarget.Height(), 240);
+    EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), 400u) << "the size a normal end saves";
+    EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenHeight), 240u);
+    const glm::mat4 projection = renderer->camera->GetProjectionMatrix();
+    EXPECT_NEAR(projection[1][1] / projection[0][0], 400.0f / 240.0f, 1e-4f) << "the projection takes the new aspect";
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    renderer->ResizeViewport(0, 0);
+    clock = 2.0;
+    renderer->RenderFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(renderer->screenTarget.Width(), 400);
+    EXPECT_EQ(renderer->screenTarget.Height(), 240);
+
+    renderer->ResizeViewport(pictureWidth, pictureHeight);
+    Frame(3.0);
+    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 } // namespace
