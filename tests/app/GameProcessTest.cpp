@@ -192,10 +192,12 @@ TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)
     }
 }
 
-// A window made larger shows the scene over all of it, the crosshair at its new
-// centre, and a normal end saves the size it has then.
-TEST_F(GameProcess, AResizedWindowIsFilledAndItsSizeIsSaved)
+// A window made larger, and then fullscreen, shows the scene over all of it with
+// the crosshair at its centre; back from fullscreen, a normal end saves the
+// window's size.
+TEST_F(GameProcess, AResizedOrFullscreenWindowIsFilledAndTheWindowSizeIsSaved)
 {
+    // Then Alt+Enter: fullscreen on the Xvfb screen, and back to the window.
     const std::string actions = R"sh(
 xdotool windowsize "$wid" 1500 900
 sleep 3
@@ -203,32 +205,51 @@ xdotool windowfocus "$wid" key F6
 waitfor quorax.log "Camera Parameters" 1
 sleep 1
 import -window "$wid" shot.png
+xdotool windowfocus "$wid" key alt+Return
+sleep 4
+xdotool windowfocus "$wid" key F6
+waitfor quorax.log "Camera Parameters" 2
+sleep 1
+import -window root fullscreen.png
+xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ' > fullscreen-size.txt
+xdotool windowfocus "$wid" key alt+Return
+sleep 4
+xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ' > window-size.txt
 )sh";
-    ASSERT_EQ(Run(true, actions, "", 5), 0) << ReadFile(folder / "stdout.txt");
+    ASSERT_EQ(Run(true, actions, "", 25), 0) << ReadFile(folder / "stdout.txt");
+    EXPECT_EQ(ReadFile(folder / "fullscreen-size.txt"), "WIDTH=1600 HEIGHT=1000 ") << "the test's screen is 1600x1000";
+    EXPECT_EQ(ReadFile(folder / "window-size.txt"), "WIDTH=1500 HEIGHT=900 ");
     const Picture picture = Screenshot();
     ASSERT_EQ(picture.width, 1500);
     ASSERT_EQ(picture.height, 900);
     // The present pass clears the window to white before it puts the picture on
     // it: a white patch is window the picture does not cover (the HUD's text is
     // white too, but in strokes thinner than a patch).
-    constexpr int patch = 6;
-    int whitePatches = 0;
-    for (int top = 0; top + patch <= picture.height; top += patch) {
-        for (int left = 0; left + patch <= picture.width; left += patch) {
-            bool white = true;
-            for (int y = top; y < top + patch && white; ++y) {
-                for (int x = left; x < left + patch && white; ++x) {
-                    const auto pixel = picture.At(x, y);
-                    white = pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+    const auto whitePatches = [](const Picture& shown) {
+        constexpr int patch = 6;
+        int count = 0;
+        for (int top = 0; top + patch <= shown.height; top += patch) {
+            for (int left = 0; left + patch <= shown.width; left += patch) {
+                bool white = true;
+                for (int y = top; y < top + patch && white; ++y) {
+                    for (int x = left; x < left + patch && white; ++x) {
+                        const auto pixel = shown.At(x, y);
+                        white = pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+                    }
                 }
+                count += white ? 1 : 0;
             }
-            whitePatches += white ? 1 : 0;
         }
-    }
-    EXPECT_EQ(whitePatches, 0);
+        return count;
+    };
+    EXPECT_EQ(whitePatches(picture), 0);
+    std::filesystem::rename(folder / "fullscreen.png", folder / "shot.png");
+    const Picture fullscreen = Screenshot();
+    EXPECT_EQ(fullscreen.width, 1600);
+    EXPECT_EQ(whitePatches(fullscreen), 0) << "the fullscreen window is filled";
     // The crosshair's red arms meet at the new centre.
-    for (const auto& [x, y] : {std::pair{750 + 6, 450}, std::pair{750 - 6, 450}, std::pair{750, 450 + 6},
-                               std::pair{750, 450 - 6}}) {
+    for (const auto& [x, y] :
+         {std::pair{750 + 6, 450}, std::pair{750 - 6, 450}, std::pair{750, 450 + 6}, std::pair{750, 450 - 6}}) {
         const auto pixel = picture.At(x, y);
         EXPECT_GT(pixel[0], 150) << x << "," << y;
         EXPECT_LT(pixel[1], 80) << x << "," << y;
