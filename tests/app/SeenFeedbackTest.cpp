@@ -430,8 +430,14 @@ bool Red(const Pixel& pixel)
     return pixel.r >= 250 && pixel.g <= 5 && pixel.b <= 5;
 }
 
-// The rows through the crosshair's left arm that are wholly red along it.
-int RedRowsOfTheLeftArm(const Picture& picture)
+bool Reddish(const Pixel& pixel)
+{
+    return pixel.r >= 100 && pixel.r - pixel.g >= 60 && pixel.r - pixel.b >= 60;
+}
+
+// The rows through the crosshair's left arm that are wholly red along it (pure
+// red, or with pure set to false, anything reddish, as a blurred arm is).
+int RedRowsOfTheLeftArm(const Picture& picture, bool pure = true)
 {
     const int cx = pictureWidth / 2;
     const int cy = pictureHeight / 2;
@@ -439,7 +445,7 @@ int RedRowsOfTheLeftArm(const Picture& picture)
     for (int y = cy - 4; y <= cy + 4; ++y) {
         bool whole = true;
         for (int x = cx - 12; x <= cx - 6; ++x) {
-            whole = whole && Red(picture.At(x, y));
+            whole = whole && (pure ? Red(picture.At(x, y)) : Reddish(picture.At(x, y)));
         }
         rows += whole ? 1 : 0;
     }
@@ -491,8 +497,9 @@ TEST_F(SeenFeedback, ARenderScaleDrawsTheSceneSmallerUnderASharpCrosshair)
     // The crosshair is drawn over the presented picture at the window's size:
     // its two-pixel arms stay two pure red rows at every scale.
     EXPECT_EQ(RedRowsOfTheLeftArm(whole), 2);
-    EXPECT_EQ(RedRowsOfTheLeftArm(half), 2) << "a crosshair drawn in the half-size scene would be 4 blurred rows";
-    failed = failed || RedRowsOfTheLeftArm(half) != 2;
+    EXPECT_EQ(RedRowsOfTheLeftArm(half), 2);
+    EXPECT_EQ(RedRowsOfTheLeftArm(half, false), 2) << "a crosshair drawn in the half-size scene is wider and blurred";
+    failed = failed || RedRowsOfTheLeftArm(half) != 2 || RedRowsOfTheLeftArm(half, false) != 2;
 
     // The half-size scene fills the window: block by block it matches the whole
     // picture, up to what filtering and the coarser raster change.
