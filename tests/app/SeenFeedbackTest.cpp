@@ -536,3 +536,27 @@ TEST_F(SeenFeedback, ARenderScaleDrawsTheSceneSmallerUnderASharpCrosshair)
         Save("scale-half", half);
     }
 }
+
+TEST_F(SeenFeedback, AFrameRateOutOfReachShrinksThePictureToHalfAndNoFurther)
+{
+    Settings& settings = Settings::Instance();
+    settings.floatSettings[FloatSetting::RenderScale] = 1.0f;
+    // No frame of this renderer takes a millisecond: the scale gives way, a
+    // step at a time, down to the half it never goes below.
+    settings.intSettings[IntSetting::TargetFps] = 1000;
+    std::vector<int> widths;
+    for (int i = 0; i < 12 * static_cast<int>(Renderer::OpenGL::RenderScale::framesPerDecision); ++i) {
+        clock = 20.0 + i / 60.0;
+        renderer->RenderFrame();
+        widths.push_back(renderer->screenTarget.Width());
+    }
+    settings.intSettings[IntSetting::TargetFps] = 0;
+    EXPECT_EQ(widths.front(), pictureWidth);
+    EXPECT_EQ(widths.back(), pictureWidth / 2);
+    EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend())) << "it only ever shrinks here";
+
+    clock += 1.0;
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth) << "turned off, the player's scale is back";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
