@@ -1,8 +1,9 @@
 // Frame times of the real renderer and level along a walk through the whole
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
-// Usage: frame_bench [frames per variant] [quick]
-// "quick" runs the defaults and shadows off only, to try out a change.
+// Usage: frame_bench [frames per variant] [quick|scale]
+// "quick" runs the defaults and shadows off only, to try out a change; "scale"
+// the render scales and the target frame rate only.
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
@@ -53,10 +54,18 @@ glm::vec3 EyeInDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
 {
     glm::vec3 point = EyeAtCentre(room);
     switch (side) {
-    case oru::pcg::PositiveX: point.x += room.width / 2.0f; break;
-    case oru::pcg::NegativeX: point.x -= room.width / 2.0f; break;
-    case oru::pcg::PositiveZ: point.z += room.depth / 2.0f; break;
-    case oru::pcg::NegativeZ: point.z -= room.depth / 2.0f; break;
+    case oru::pcg::PositiveX:
+        point.x += room.width / 2.0f;
+        break;
+    case oru::pcg::NegativeX:
+        point.x -= room.width / 2.0f;
+        break;
+    case oru::pcg::PositiveZ:
+        point.z += room.depth / 2.0f;
+        break;
+    case oru::pcg::NegativeZ:
+        point.z -= room.depth / 2.0f;
+        break;
     }
     return point;
 }
@@ -126,6 +135,9 @@ struct Variant {
     int rooms = 10;
     // Fraction of the frames of the other variants; the slowest one runs fewer.
     int frameDivisor = 1;
+    // rnd_scale and rnd_target_fps.
+    float scale = 1.0f;
+    std::uint32_t targetFps = 0;
 };
 
 struct Figures {
@@ -190,6 +202,8 @@ class FrameBench {
             renderer.RecreateGeometry();
         }
         Settings::Instance().shadowMode = variant.shadowMode;
+        Settings::Instance().floatSettings[FloatSetting::RenderScale] = variant.scale;
+        Settings::Instance().intSettings[IntSetting::TargetFps] = variant.targetFps;
         renderer.renderEveryShadowMap = variant.literal;
         // Every variant starts from maps that hold nothing yet.
         renderer.shadowMaps.ForgetContents();
@@ -232,8 +246,35 @@ class FrameBench {
                     1e3 * figures.p95, 1.0 / figures.median, 1e3 * Percentile(shadow, 0.5),
                     1e3 * Percentile(scene, 0.5), 1e3 * Percentile(sky, 0.5), 1e3 * Percentile(present, 0.5),
                     static_cast<double>(maps) / count, static_cast<double>(faces) / count);
+        if (variant.targetFps != 0) {
+            // The frames after the scale had time to settle: the second half.
+            const std::vector<double> settled(total.begin() + static_cast<std::ptrdiff_t>(total.size() / 2),
+                                              total.end());
+            std::size_t held = 0;
+            for (double seconds : settled) {
+                held += seconds <= 1.0 / variant.targetFps ? 1 : 0;
+            }
+            std::printf("%-28s second half: median %.1f ms (%.1f FPS), %.0f%% of frames within %u FPS, scale at "
+                        "the end %.2f (%dx%d)\n",
+                        "", 1e3 * Percentile(settled, 0.5), 1.0 / Percentile(settled, 0.5),
+                        100.0 * static_cast<double>(held) / static_cast<double>(settled.size()), variant.targetFps,
+                        renderer.renderScale.Current(), renderer.screenTarget.Width(), renderer.screenTarget.Height());
+        }
         std::fflush(stdout);
+        Settings::Instance().floatSettings[FloatSetting::RenderScale] = 1.0f;
+        Settings::Instance().intSettings[IntSetting::TargetFps] = 0;
         return figures;
+    }
+
+    // The defaults at each render scale, and the scale adapting to hold 30 FPS.
+    void RenderScales()
+    {
+        const Figures whole = Run({"scale 1.0", 2, false, 10});
+        const Figures half = Run({"scale 0.5", 2, false, 10, 1, 0.5f});
+        const Figures quarter = Run({"scale 0.25", 2, false, 10, 1, 0.25f});
+        std::printf("frame rate at scale 0.5 / 1.0: %.2fx; at 0.25 / 1.0: %.2fx\n", whole.median / half.median,
+                    whole.median / quarter.median);
+        Run({"target 30 FPS", 2, false, 10, 1, 1.0f, 30});
     }
 
   private:
@@ -256,6 +297,10 @@ int main(int argc, char** argv)
     bench.BuildTimes();
     std::printf("%d frames per variant over the first %.0f units of a walk through every room, 1280x720, seed %u\n",
                 frames, walkLength, seed);
+    if (argc > 2 && std::string(argv[2]) == "scale") {
+        bench.RenderScales();
+        return 0;
+    }
     const Figures defaults = bench.Run({"defaults (shadow mode 2)", 2, false, 10});
     const Figures noShadows = bench.Run({"shadows off (mode 0)", 0, false, 10});
     if (quick) {
@@ -269,5 +314,6 @@ int main(int argc, char** argv)
                 literal.median / noShadows.median, largeLiteral.median / literal.median);
     std::printf("(a) defaults / shadows off: %.2f\n", defaults.median / noShadows.median);
     std::printf("(b) 40-room / 10-room: %.2f\n", large.median / defaults.median);
+    bench.RenderScales();
     return 0;
 }

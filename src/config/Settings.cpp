@@ -100,7 +100,7 @@ Settings& Settings::Instance()
 
 Settings::Settings() : Settings(settingRows) {}
 
-Settings::Settings(std::span<const SettingRow> rows) : rows(rows.begin(), rows.end())
+Settings::Settings(std::span<const SettingRow> table) : rows(table.begin(), table.end())
 {
     ResetToDefaults();
 }

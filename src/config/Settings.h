@@ -23,7 +23,7 @@ class Settings {
     static Settings& Instance();
 
     // A store over other rows than the game's, for checking the table's rules.
-    explicit Settings(std::span<const SettingRow> rows);
+    explicit Settings(std::span<const SettingRow> table);
 
     // The start-up load from fileName.
     bool LoadDefault();

@@ -54,6 +54,11 @@ inline constexpr auto settingRows = std::to_array<SettingRow>({
     {"rnd_fov", FloatSetting::FieldOfView, 60, 30, 120},
     {"inp_invert_y", BoolSetting::InvertMouseY, 0, 0, anyUnsigned},
     {"scr_fullscreen", BoolSetting::Fullscreen, 0, 0, anyUnsigned},
+    // Fraction of the window's size the scene is drawn at; 1 draws every pixel.
+    {"rnd_scale", FloatSetting::RenderScale, 1, 0.25, 1},
+    // Frames a second the scale adapts to hold (between a half and the whole
+    // window); 0 leaves the scale as rnd_scale sets it.
+    {"rnd_target_fps", IntSetting::TargetFps, 0, 0, 1000},
 });
 
 // The row with this key among rows, or null.

@@ -55,6 +55,7 @@ void OpenGLRenderer::Render()
 
 void OpenGLRenderer::RenderFrame()
 {
+    MeasureFrame();
     FollowWindowSize();
     FrameState frame = FrameState::FromSettings(Settings::Instance());
     UpdateTiming(frame);
@@ -76,11 +77,12 @@ void OpenGLRenderer::RenderFrame()
     sceneDrawing.DrawRooms(frame, shadowMaps, debugDrawing, renderEveryShadowMap);
     sceneDrawing.DrawHitMarkers(frame, *collisionManager);
     sceneDrawing.DrawLightMarkers(frame, debugLightModel);
-    DrawDebugOverlay();
     const double sceneSeconds = clock.Lap();
     sceneDrawing.DrawSkybox(frame);
     const double skyboxSeconds = clock.Lap();
     PresentScreen();
+    // Over the presented picture, so it stays sharp whatever the render scale.
+    DrawDebugOverlay();
     DrawHud(frame);
     EndFrame();
     const double presentSeconds = clock.Lap();
@@ -92,26 +94,42 @@ void OpenGLRenderer::RenderFrame()
     }
 }
 
+void OpenGLRenderer::MeasureFrame()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (lastFrameStart != std::chrono::steady_clock::time_point{}) {
+        renderScale.Observe(std::chrono::duration<double>(now - lastFrameStart).count());
+    }
+    lastFrameStart = now;
+}
+
 void OpenGLRenderer::FollowWindowSize()
 {
+    Settings& settings = Settings::Instance();
+    renderScale.Configure(settings.floatSettings.at(FloatSetting::RenderScale),
+                          settings.intSettings.at(IntSetting::TargetFps));
     const PictureSize wanted = window.framebuffer;
     // A minimised window has no pixels: the last picture is kept until it comes back.
-    if (wanted.width <= 0 || wanted.height <= 0 ||
-        (wanted.width == window.picture.width && wanted.height == window.picture.height)) {
+    if (wanted.width <= 0 || wanted.height <= 0) {
         return;
     }
-    if (!screenTarget.Resize(wanted.width, wanted.height)) {
+    const PictureSize scene = ScaledSize(wanted, renderScale.Current());
+    if (wanted.width == window.picture.width && wanted.height == window.picture.height &&
+        scene.width == screenTarget.Width() && scene.height == screenTarget.Height()) {
+        return;
+    }
+    if (!screenTarget.Resize(scene.width, scene.height)) {
         ReportError("ERROR: the picture cannot take the window's size " + std::to_string(wanted.width) + "x" +
                     std::to_string(wanted.height) + ", it keeps " + std::to_string(window.picture.width) + "x" +
                     std::to_string(window.picture.height));
-        screenTarget.Resize(window.picture.width, window.picture.height);
+        const PictureSize kept = ScaledSize(window.picture, renderScale.Current());
+        screenTarget.Resize(kept.width, kept.height);
         window.framebuffer = window.picture;
         return;
     }
     window.picture = wanted;
     // The projection's aspect and the mouse's reference point read the size from
     // the settings, and a normal end saves the size the window has then.
-    Settings& settings = Settings::Instance();
     settings.intSettings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(wanted.width);
     settings.intSettings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(wanted.height);
 }
@@ -237,8 +255,10 @@ void OpenGLRenderer::DrawDebugOverlay()
 
 void OpenGLRenderer::PresentScreen()
 {
-    shaders.at(ShaderProgram::Screen).Use();
-    screenTarget.Present();
+    // Texel for texel at the window's size; filtered up from a smaller picture.
+    const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
+    shaders.at(scaled ? ShaderProgram::ScreenScaled : ShaderProgram::Screen).Use();
+    screenTarget.Present(window.picture.width, window.picture.height);
 }
 
 void OpenGLRenderer::EndFrame()

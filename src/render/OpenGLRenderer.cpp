@@ -240,7 +240,11 @@ void OpenGLRenderer::CreateScreenQuad()
 void OpenGLRenderer::CreateScreenFramebuffer()
 {
     LogEvent("OpenGL Renderer Create Framebuffer for Screen");
-    if (!screenTarget.Resize(window.picture.width, window.picture.height)) {
+    const Settings& settings = Settings::Instance();
+    renderScale.Configure(settings.floatSettings.at(FloatSetting::RenderScale),
+                          settings.intSettings.at(IntSetting::TargetFps));
+    const PictureSize scene = ScaledSize(window.picture, renderScale.Current());
+    if (!screenTarget.Resize(scene.width, scene.height)) {
         EndStartUp("ERROR Framebuffer not complete", false);
     }
 }

@@ -4,6 +4,7 @@
 #include "render/FrameState.h"
 #include "render/GameWindow.h"
 #include "render/Programs.h"
+#include "render/RenderScale.h"
 #include "render/SceneDrawing.h"
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
@@ -11,6 +12,7 @@
 
 #include "oru/pcg/LevelBoundingBox.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +109,9 @@ class OpenGLRenderer {
     std::shared_ptr<Camera> camera;
     float deltaTime = 0.0f;
     float lastFrame = 0.0f;
+    // When the last frame began, by the wall clock: what the render scale adapts
+    // to, whatever clock the game itself runs on.
+    std::chrono::steady_clock::time_point lastFrameStart{};
 
     // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
     // clock and the window's keys. Something other than a person can then play: a
@@ -134,6 +139,9 @@ class OpenGLRenderer {
     // every frame, and rooms out of view are drawn too: the same picture, slower;
     // kept to compare against.
     bool renderEveryShadowMap = false;
+    // The fraction of the window the scene is drawn at, fixed or adapting to a
+    // frame rate; taken from the settings every frame.
+    RenderScale renderScale;
     // Drawn over the presented picture; F1 shows and hides it.
     HudOverlay hud;
     // Ordinary rooms of the floors the renderer builds.
@@ -141,8 +149,11 @@ class OpenGLRenderer {
 
   private:
     // The frame, one function per step.
-    // The off-screen picture takes the window's framebuffer size when it changed.
+    // The off-screen picture takes the window's framebuffer size, times the
+    // render scale, when either changed.
     void FollowWindowSize();
+    // Feeds the time since the last frame to an adapting render scale.
+    void MeasureFrame();
     void UpdateTiming(FrameState& frame);
     void TestPlayerCollision(const FrameState& frame);
     void MovePlayer(const FrameState& frame);

@@ -15,14 +15,17 @@ struct ProgramSources {
     const char* vertex;
     const char* fragment;
     const char* geometry; // empty: no geometry stage
+    const char* defines = "";
 };
 
 // In build order. Basic and MaterialMaps share their vertex stage.
-constexpr std::array<ProgramSources, 8> programSources{{
+constexpr std::array<ProgramSources, 9> programSources{{
     {ShaderProgram::Basic, "Shader/OpenGL/PhongShading/basic.vs.glsl", "Shader/OpenGL/PhongShading/basic.fs.glsl", ""},
     {ShaderProgram::MaterialMaps, "Shader/OpenGL/PhongShading/basic.vs.glsl",
      "Shader/OpenGL/PhongShading/MaterialMaps.fs.glsl", ""},
     {ShaderProgram::Screen, "Shader/OpenGL/screen.vs.glsl", "Shader/OpenGL/screen.fs.glsl", ""},
+    {ShaderProgram::ScreenScaled, "Shader/OpenGL/screen.vs.glsl", "Shader/OpenGL/screen.fs.glsl", "",
+     "#define SCALED_PICTURE\n"},
     {ShaderProgram::Skybox, "Shader/OpenGL/skybox.vs.glsl", "Shader/OpenGL/skybox.fs.glsl", ""},
     {ShaderProgram::DebugLight, "Shader/OpenGL/debuglight.vs.glsl", "Shader/OpenGL/debuglight.fs.glsl", ""},
     {ShaderProgram::Simple, "Shader/OpenGL/simple.vs.glsl", "Shader/OpenGL/simple.fs.glsl", ""},
@@ -39,7 +42,8 @@ void BuildPrograms(ProgramTable& programs)
     for (const ProgramSources& sources : programSources) {
         const std::string geometry = sources.geometry[0] != '\0' ? GetAssetPath(sources.geometry) : std::string();
         programs.insert_or_assign(
-            sources.key, Resources::Shader(GetAssetPath(sources.vertex), GetAssetPath(sources.fragment), geometry));
+            sources.key,
+            Resources::Shader(GetAssetPath(sources.vertex), GetAssetPath(sources.fragment), geometry, sources.defines));
     }
 
     // Samplers that never change afterwards. ShadowsDepth is left current.
@@ -48,6 +52,8 @@ void BuildPrograms(ProgramTable& programs)
     program(ShaderProgram::MaterialMaps).Use();
     program(ShaderProgram::Screen).Use();
     program(ShaderProgram::Screen).SetInt("screenTexture", 0);
+    program(ShaderProgram::ScreenScaled).Use();
+    program(ShaderProgram::ScreenScaled).SetInt("screenTexture", 0);
     program(ShaderProgram::Skybox).Use();
     program(ShaderProgram::Skybox).SetInt("skybox", 0);
     program(ShaderProgram::Simple).Use();

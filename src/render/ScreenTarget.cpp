@@ -91,11 +91,10 @@ void ScreenTarget::BeginPass() const
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void ScreenTarget::Present() const
+void ScreenTarget::Present(int windowWidth, int windowHeight) const
 {
-    // The viewport of the scene pass stays: the target has the window's size, so
-    // the quad covers the whole window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

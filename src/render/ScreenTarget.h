@@ -29,9 +29,10 @@ class ScreenTarget {
 
     // Binds the framebuffer with a viewport of its whole size and clears it.
     void BeginPass() const;
-    // Draws the colour texture over the window's framebuffer with the screen
-    // program (the caller makes it current).
-    void Present() const;
+    // Draws the colour texture over the whole window's framebuffer, of
+    // windowWidth x windowHeight pixels, with the screen program (the caller
+    // makes it current: texel for texel when the sizes match, filtered otherwise).
+    void Present(int windowWidth, int windowHeight) const;
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -409,3 +409,154 @@ TEST_F(SeenFeedback, ThePictureFollowsTheWindowAndOutlastsAMinimisedOne)
 }
 
 } // namespace
+
+namespace {
+
+// The window's own picture after the frame, as the present pass and the overlay
+// left it, rows from the bottom.
+Picture WindowPicture()
+{
+    Picture picture;
+    picture.rgba.resize(static_cast<std::size_t>(pictureWidth * pictureHeight * 4));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    return picture;
+}
+
+bool Red(const Pixel& pixel)
+{
+    return pixel.r >= 250 && pixel.g <= 5 && pixel.b <= 5;
+}
+
+bool Reddish(const Pixel& pixel)
+{
+    return pixel.r >= 100 && pixel.r - pixel.g >= 60 && pixel.r - pixel.b >= 60;
+}
+
+// The rows through the crosshair's left arm that are wholly red along it (pure
+// red, or with pure set to false, anything reddish, as a blurred arm is).
+int RedRowsOfTheLeftArm(const Picture& picture, bool pure = true)
+{
+    const int cx = pictureWidth / 2;
+    const int cy = pictureHeight / 2;
+    int rows = 0;
+    for (int y = cy - 4; y <= cy + 4; ++y) {
+        bool whole = true;
+        for (int x = cx - 12; x <= cx - 6; ++x) {
+            whole = whole && (pure ? Red(picture.At(x, y)) : Reddish(picture.At(x, y)));
+        }
+        rows += whole ? 1 : 0;
+    }
+    return rows;
+}
+
+// Mean of each channel over a block of the picture.
+double BlockMean(const Picture& picture, int x0, int y0, int size)
+{
+    double sum = 0.0;
+    for (int y = y0; y < y0 + size; ++y) {
+        for (int x = x0; x < x0 + size; ++x) {
+            const Pixel p = picture.At(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    }
+    return sum / (3.0 * size * size);
+}
+
+} // namespace
+
+TEST_F(SeenFeedback, ARenderScaleDrawsTheSceneSmallerUnderASharpCrosshair)
+{
+    Settings& settings = Settings::Instance();
+    const auto [room, target] = FirstContainer();
+    ASSERT_NE(target, nullptr);
+    StandBefore(*room, *target, 6.0f);
+    // Only the crosshair over the scene.
+    const bool hudShown = renderer->hud.state.shown;
+    renderer->hud.state.shown = false;
+
+    settings.floatSettings[FloatSetting::RenderScale] = 1.0f;
+    Settle(10.0);
+    const Picture whole = WindowPicture();
+    const Picture wholeScene = Frame(10.0);
+
+    settings.floatSettings[FloatSetting::RenderScale] = 0.5f;
+    Settle(10.0);
+    const Picture half = WindowPicture();
+    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth / 2);
+    EXPECT_EQ(renderer->screenTarget.Height(), (pictureHeight + 1) / 2);
+
+    settings.floatSettings[FloatSetting::RenderScale] = 1.0f;
+    Frame(10.0);
+    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth) << "back to the whole window";
+    renderer->hud.state.shown = hudShown;
+
+    bool failed = false;
+    // The crosshair is drawn over the presented picture at the window's size:
+    // its two-pixel arms stay two pure red rows at every scale.
+    EXPECT_EQ(RedRowsOfTheLeftArm(whole), 2);
+    EXPECT_EQ(RedRowsOfTheLeftArm(half), 2);
+    EXPECT_EQ(RedRowsOfTheLeftArm(half, false), 2) << "a crosshair drawn in the half-size scene is wider and blurred";
+    failed = failed || RedRowsOfTheLeftArm(half) != 2 || RedRowsOfTheLeftArm(half, false) != 2;
+
+    // The half-size scene fills the window: block by block it matches the whole
+    // picture, up to what filtering and the coarser raster change.
+    constexpr int block = 30;
+    int blocksApart = 0;
+    for (int y = 0; y + block <= pictureHeight; y += block) {
+        for (int x = 0; x + block <= pictureWidth; x += block) {
+            blocksApart += std::abs(BlockMean(whole, x, y, block) - BlockMean(half, x, y, block)) > 12.0 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(blocksApart, 4) << "of " << (pictureWidth / block) * (pictureHeight / block) << " blocks";
+    failed = failed || blocksApart > 4;
+
+    // At scale 1 the window shows the scene texel for texel: away from the
+    // crosshair, equal pixels of the scene give equal pixels of the window.
+    std::vector<int> shownAs(256 * 256 * 256, -1);
+    int mismatches = 0;
+    for (int y = 0; y < pictureHeight; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
+            if (std::abs(x - pictureWidth / 2) <= 16 && std::abs(y - pictureHeight / 2) <= 16) {
+                continue;
+            }
+            const Pixel s = wholeScene.At(x, y);
+            const Pixel w = whole.At(x, y);
+            int& seen = shownAs[static_cast<std::size_t>((s.r << 16) | (s.g << 8) | s.b)];
+            const int shown = (w.r << 16) | (w.g << 8) | w.b;
+            mismatches += seen >= 0 && seen != shown ? 1 : 0;
+            seen = shown;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    if (failed) {
+        Save("scale-whole", whole);
+        Save("scale-half", half);
+    }
+}
+
+TEST_F(SeenFeedback, AFrameRateOutOfReachShrinksThePictureToHalfAndNoFurther)
+{
+    Settings& settings = Settings::Instance();
+    settings.floatSettings[FloatSetting::RenderScale] = 1.0f;
+    // No frame of this renderer takes a millisecond: the scale gives way, a
+    // step at a time, down to the half it never goes below.
+    settings.intSettings[IntSetting::TargetFps] = 1000;
+    std::vector<int> widths;
+    for (int i = 0; i < 12 * static_cast<int>(Renderer::OpenGL::RenderScale::framesPerDecision); ++i) {
+        clock = 20.0 + i / 60.0;
+        renderer->RenderFrame();
+        widths.push_back(renderer->screenTarget.Width());
+    }
+    settings.intSettings[IntSetting::TargetFps] = 0;
+    EXPECT_EQ(widths.front(), pictureWidth);
+    EXPECT_EQ(widths.back(), pictureWidth / 2);
+    EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend())) << "it only ever shrinks here";
+
+    clock += 1.0;
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth) << "turned off, the player's scale is back";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

@@ -27,11 +27,13 @@ const std::string defaultFile = "scr_width 1280\n"
                                 "scr_height 720\n"
                                 "rng_mode 0\n"
                                 "rng_seed 0\n"
+                                "rnd_target_fps 0\n"
                                 "rnd_near 0.1\n"
                                 "rnd_far 300\n"
                                 "snd_volume 0.8\n"
                                 "inp_sensitivity 0.075\n"
                                 "rnd_fov 60\n"
+                                "rnd_scale 1\n"
                                 "rnd_vsync 0\n"
                                 "rng_printseed 1\n"
                                 "rnd_gammacorrection 1\n"
@@ -200,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WidestView", "rnd_fov 120\n", noOutput, WithLine("rnd_fov", "rnd_fov 120")},
         LineCase{"ViewTooNarrow", "rnd_fov 29.9\n", "ERROR: invalid value for setting key: rnd_fov\n", defaultFile},
         LineCase{"ViewTooWide", "rnd_fov 121\n", "ERROR: invalid value for setting key: rnd_fov\n", defaultFile},
+        LineCase{"QuarterScale", "rnd_scale 0.25\n", noOutput, WithLine("rnd_scale", "rnd_scale 0.25")},
+        LineCase{"ScaleTooSmall", "rnd_scale 0.2\n", "ERROR: invalid value for setting key: rnd_scale\n", defaultFile},
+        LineCase{"ScaleAboveWhole", "rnd_scale 1.5\n", "ERROR: invalid value for setting key: rnd_scale\n",
+                 defaultFile},
+        LineCase{"TargetFrameRate", "rnd_target_fps 30\n", noOutput, WithLine("rnd_target_fps", "rnd_target_fps 30")},
+        LineCase{"TargetFrameRateTooHigh", "rnd_target_fps 1001\n",
+                 "ERROR: invalid value for setting key: rnd_target_fps\n", defaultFile},
         // Unknown keys reach the terminal with their control bytes spelled out.
         LineCase{"UnknownKeyWithControlBytes", std::string("\x1b[2J\x01\xff\x7f 1\n"),
                  "ERROR: unable to find setting key: \\x1b[2J\\x01\\xff\\x7f\n", defaultFile},

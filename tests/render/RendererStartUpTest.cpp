@@ -93,8 +93,9 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
         glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).id, GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
-    EXPECT_EQ(renderer.shaders.size(), 8u);
+    EXPECT_EQ(renderer.shaders.size(), 9u);
     EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).id, "screenTexture"), 0);
+    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::ScreenScaled).id, "screenTexture"), 0);
     EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).id, "skybox"), 0);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
