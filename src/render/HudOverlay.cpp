@@ -40,7 +40,7 @@ HudOverlay::~HudOverlay()
 
 HudOverlay::HudOverlay(HudOverlay&& other) noexcept
     : state(std::move(other.state)), font(std::move(other.font)), texture(std::exchange(other.texture, 0)),
-      vao(std::exchange(other.vao, 0)), vbo(std::exchange(other.vbo, 0)), program(std::exchange(other.program, 0)),
+      quadBuffer(std::move(other.quadBuffer)), program(std::exchange(other.program, 0)),
       screenSizeLocation(other.screenSizeLocation)
 {
 }
@@ -52,8 +52,7 @@ HudOverlay& HudOverlay::operator=(HudOverlay&& other) noexcept
         state = std::move(other.state);
         font = std::move(other.font);
         texture = std::exchange(other.texture, 0);
-        vao = std::exchange(other.vao, 0);
-        vbo = std::exchange(other.vbo, 0);
+        quadBuffer = std::move(other.quadBuffer);
         program = std::exchange(other.program, 0);
         screenSizeLocation = other.screenSizeLocation;
     }
@@ -64,11 +63,10 @@ void HudOverlay::Release() noexcept
 {
     if (texture != 0) {
         glDeleteTextures(1, &texture);
-        glDeleteBuffers(1, &vbo);
-        glDeleteVertexArrays(1, &vao);
         glDeleteProgram(program);
     }
-    texture = vao = vbo = program = 0;
+    texture = program = 0;
+    quadBuffer = Resources::VertexBuffer();
 }
 
 bool HudOverlay::Load(const std::string& fontPath, const std::string& vertexPath, const std::string& fragmentPath,
@@ -103,18 +101,10 @@ bool HudOverlay::Load(const std::string& fontPath, const std::string& vertexPath
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const GLsizei stride = floatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glBindVertexArray(0);
+    // Position, atlas coordinates, colour; filled every frame.
+    constexpr std::array<Resources::VertexAttribute, 3> layout{
+        {{0, 2, 0}, {1, 2, 2 * sizeof(float)}, {2, 4, 4 * sizeof(float)}}};
+    quadBuffer = Resources::VertexBuffer({}, layout, floatsPerVertex * sizeof(float));
     return true;
 }
 
@@ -153,10 +143,7 @@ void HudOverlay::Draw(const Hud::HudPicture& picture, int width, int height)
     glUniform2f(screenSizeLocation, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
+    quadBuffer.Stream(vertices);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / floatsPerVertex));
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -3,6 +3,7 @@
 #include "hud/FontAtlas.h"
 #include "hud/HudLayout.h"
 #include "hud/HudState.h"
+#include "resources/VertexBuffer.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,8 +43,7 @@ class HudOverlay {
 
     std::optional<Hud::FontAtlas> font;
     std::uint32_t texture = 0;
-    std::uint32_t vao = 0;
-    std::uint32_t vbo = 0;
+    Resources::VertexBuffer quadBuffer;
     std::uint32_t program = 0;
     std::int32_t screenSizeLocation = -1;
     // Kept between frames so drawing allocates nothing once warmed up.

@@ -47,6 +47,14 @@ VertexBuffer& VertexBuffer::operator=(VertexBuffer&& other) noexcept
     return *this;
 }
 
+void VertexBuffer::Stream(std::span<const float> data) const
+{
+    glBindVertexArray(id);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size_bytes()), data.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void VertexBuffer::Bind() const
 {
     glBindVertexArray(id);

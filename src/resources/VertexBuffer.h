@@ -17,8 +17,9 @@ struct VertexAttribute {
 // Positions only, three floats a vertex: the layout of outlines and overlays.
 inline constexpr VertexAttribute positionAttribute{0, 3, 0};
 
-// A vertex array with its one buffer of floats, filled once (static draw) and
-// laid out by the attributes given. Move-only: both names are freed with it.
+// A vertex array with its one buffer of floats, laid out by the attributes
+// given: filled once (static draw), or refilled every frame with Stream.
+// Move-only: both names are freed with it.
 // A default-constructed buffer owns nothing and needs no context.
 class VertexBuffer {
   public:
@@ -35,6 +36,10 @@ class VertexBuffer {
 
     // Three-float positions: the most common layout.
     static VertexBuffer Positions(std::span<const float> positions);
+
+    // Replaces what the buffer holds with data, for vertices that change every
+    // frame. Leaves the vertex array bound, ready to draw.
+    void Stream(std::span<const float> data) const;
 
     void Bind() const;
     bool Empty() const { return id == 0; }
