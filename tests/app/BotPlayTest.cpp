@@ -9,6 +9,7 @@
 #include "render/Camera.h"
 
 #include "support/TestSupport.h"
+#include "support/DoorDirection.h"
 
 #include <gtest/gtest.h>
 
@@ -187,20 +188,6 @@ std::size_t RoomAt(const std::vector<oru::pcg::Room>& rooms, const glm::vec3& po
     return rooms.size();
 }
 
-glm::vec3 Outwards(oru::pcg::DoorDirection door)
-{
-    switch (door) {
-    case oru::pcg::PositiveZ:
-        return {0, 0, 1};
-    case oru::pcg::PositiveX:
-        return {1, 0, 0};
-    case oru::pcg::NegativeZ:
-        return {0, 0, -1};
-    default:
-        return {-1, 0, 0};
-    }
-}
-
 // Stands the player at start facing yaw and holds W until it is more than
 // beyond past the plane through planePoint with normal planeNormal, for at most
 // seconds. Returns where it ended.
@@ -263,7 +250,7 @@ TEST(BotWalks, EveryDoorIsPassedAtAnAngleFromBothSides)
                 continue;
             }
             const oru::pcg::DoorDirection door = room.doors[d];
-            const glm::vec3 out = Outwards(door);
+            const glm::vec3 out = DoorOutwards(door);
             const glm::vec3 along(out.z, 0.0f, -out.x);
             const float half = (out.x != 0.0f ? room.width : room.depth) / 2.0f;
             const glm::vec3 doorCentre = glm::vec3(room.centre[0], 0.0f, room.centre[2]) + out * half;

@@ -1,5 +1,7 @@
 #include "BotRoute.h"
 
+#include "support/DoorDirection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -24,20 +26,6 @@ constexpr float wallClearance = 1.0f;
 glm::vec3 Centre(const Room& room)
 {
     return {room.centre[0], 0.0f, room.centre[2]};
-}
-
-glm::vec3 DoorNormal(DoorDirection door)
-{
-    switch (door) {
-    case DoorDirection::PositiveZ:
-        return {0, 0, 1};
-    case DoorDirection::PositiveX:
-        return {1, 0, 0};
-    case DoorDirection::NegativeZ:
-        return {0, 0, -1};
-    default:
-        return {-1, 0, 0};
-    }
 }
 
 // Half the room's extent along the door's axis.
@@ -84,7 +72,7 @@ void WalkThroughDoor(const std::vector<Room>& rooms, std::size_t a, std::size_t 
                      std::vector<BotStep>& steps)
 {
     const Room& from = rooms[a];
-    const glm::vec3 normal = DoorNormal(from.doors[door]);
+    const glm::vec3 normal = DoorOutwards(from.doors[door]);
     const float half = HalfExtentAlong(from, normal);
     const glm::vec3 doorCentre = Centre(from) + normal * half;
     Walk(steps, Centre(from));

@@ -2,6 +2,7 @@
 
 #include "collision/CollisionCategory.h"
 #include "collision/Movement.h"
+#include "support/DoorDirection.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,6 @@ constexpr float degreesToRadians = 0.017453292f;
 glm::vec3 FrontOfYaw(float yaw)
 {
     return {std::cos(yaw * degreesToRadians), 0.0f, std::sin(yaw * degreesToRadians)};
-}
-
-glm::vec3 Outwards(DoorDirection door)
-{
-    switch (door) {
-    case DoorDirection::PositiveZ:
-        return {0, 0, 1};
-    case DoorDirection::PositiveX:
-        return {1, 0, 0};
-    case DoorDirection::NegativeZ:
-        return {0, 0, -1};
-    default:
-        return {-1, 0, 0};
-    }
 }
 
 std::string Describe(const glm::vec3& p)
@@ -107,7 +94,7 @@ TEST_F(FloorWalkTest, EveryDoorIsPassedFromEveryAngleAndSide)
         for (std::size_t r = 0; r < rooms.size(); ++r) {
             const oru::pcg::Room& room = rooms[r];
             for (const DoorDirection door : room.doors) {
-                const glm::vec3 out = Outwards(door);
+                const glm::vec3 out = oru::quor::Testing::DoorOutwards(door);
                 const glm::vec3 along(out.z, 0.0f, -out.x);
                 const float half = (out.x != 0.0f ? room.width : room.depth) / 2.0f;
                 const glm::vec3 doorCentre = glm::vec3(room.centre[0], 0.0f, room.centre[2]) + out * half;
