@@ -158,6 +158,15 @@ void ShadowMapContent::Forget()
     }
 }
 
+std::uint32_t ShadowMapContent::MissingFaces() const
+{
+    std::uint32_t missing = 0;
+    for (std::uint32_t face = 0; face < faces.size(); ++face) {
+        missing |= faces[face].valid ? 0u : 1u << face;
+    }
+    return missing;
+}
+
 std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::vec3& lightPos, float nearPlane,
                                     float farPlane, const glm::vec3& roomLow, const glm::vec3& roomHigh,
                                     const ViewFrustum& view)

@@ -3,6 +3,7 @@
 // literal way: every room's map every frame, every room drawn, the general
 // lighting programs.
 #include "level/LevelRendererFixture.h"
+#include "support/ProcessFigures.h"
 
 #include "render/Camera.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ namespace {
 
 using namespace oru::quor;
 using oru::quor::Testing::LevelRendererTest;
+using oru::quor::Testing::CountLiveObjects;
+using oru::quor::Testing::LiveObjects;
 
 // One frame of the walk: when it happens, where the camera stands (a fraction of
 // the way along the room centres) and what changes just before it.
@@ -251,9 +255,7 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
         times.push_back(1.0 + 0.15 * frame);
     }
     const auto everyMap = Capture(true, poses, times);
-    for (auto& sceneRoom : TheScene().rooms) {
-        LevelRendererTest::MapOf(sceneRoom).content.Forget();
-    }
+    renderer->shadowMaps.ForgetContents();
     const auto reused = Capture(false, poses, times);
     ExpectSamePictures(everyMap, reused);
 }
@@ -321,6 +323,152 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
         lit += room.lights.empty() ? 0 : 1;
     }
     EXPECT_EQ(renderer->passTimes.shadowMapsRendered, lit);
+}
+
+// The way through every room of the floor, depth first from the start room:
+// each room's centre and the middle of its door on the way to the next room
+// and back, at standing height.
+std::vector<glm::vec3> WalkThroughEveryRoom()
+{
+    const auto& rooms = Level::Scene::Instance().rooms;
+    const auto centre = [](const oru::pcg::Room& room) {
+        return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+    };
+    const auto door = [&](const oru::pcg::Room& room, oru::pcg::DoorDirection side) {
+        glm::vec3 point = centre(room);
+        switch (side) {
+        case oru::pcg::PositiveX: point.x += room.width / 2.0f; break;
+        case oru::pcg::NegativeX: point.x -= room.width / 2.0f; break;
+        case oru::pcg::PositiveZ: point.z += room.depth / 2.0f; break;
+        case oru::pcg::NegativeZ: point.z -= room.depth / 2.0f; break;
+        }
+        return point;
+    };
+    std::vector<glm::vec3> points;
+    std::vector<bool> visited(rooms.size(), false);
+    const auto walk = [&](auto&& self, std::size_t at) -> void {
+        visited[at] = true;
+        const oru::pcg::Room& room = rooms[at].room;
+        points.push_back(centre(room));
+        for (std::size_t d = 0; d < room.doors.size() && d < room.linkedRooms.size(); ++d) {
+            for (std::size_t next = 0; next < rooms.size(); ++next) {
+                if (visited[next] || rooms[next].room.centre != room.linkedRooms[d].centre) {
+                    continue;
+                }
+                points.push_back(door(room, room.doors[d]));
+                self(self, next);
+                points.push_back(door(room, room.doors[d]));
+                points.push_back(centre(room));
+            }
+        }
+    };
+    walk(walk, 0);
+    return points;
+}
+
+// Walking through every room of a large floor: the rooms take the pool's maps in
+// turn, no map is ever made on the way, and every room in view is drawn with a
+// map of its own.
+TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRoom)
+{
+    renderer->ordinaryRoomCount = 40;
+    BuildLevel(1234);
+    renderer->ordinaryRoomCount = 10;
+    renderer->InitCamera();
+    auto& maps = renderer->shadowMaps;
+    ASSERT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize);
+    const auto& rooms = TheScene().rooms;
+    ASSERT_GT(rooms.size(), 40u);
+    const LiveObjects before = CountLiveObjects();
+
+    const std::vector<glm::vec3> points = WalkThroughEveryRoom();
+    std::vector<bool> heldAMap(rooms.size(), false);
+    std::size_t mostInView = 0;
+    Renderer::OpenGL::Camera& camera = *renderer->camera;
+    for (std::size_t p = 0; p + 1 < points.size(); ++p) {
+        const glm::vec3 heading = points[p + 1] - points[p];
+        camera.position = points[p];
+        camera.yaw = glm::degrees(std::atan2(heading.z, heading.x));
+        camera.pitch = -5.0f;
+        camera.UpdateVectors();
+        clock += 0.1;
+        renderer->RenderFrame();
+
+        EXPECT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize) << "point " << p;
+        std::vector<std::size_t> holders(maps.Count(), 0);
+        const auto& inView = renderer->sceneDrawing.RoomsInView();
+        std::size_t seen = 0;
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const std::size_t map = maps.MapIndexOf(r);
+            if (map != Renderer::OpenGL::ShadowMaps::noMap) {
+                ASSERT_LT(map, maps.Count());
+                ++holders[map];
+                heldAMap[r] = true;
+            }
+            if (inView[r] != 0) {
+                ++seen;
+                EXPECT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "room " << r << " in view at point " << p;
+            }
+        }
+        mostInView = std::max(mostInView, seen);
+        for (std::size_t m = 0; m < holders.size(); ++m) {
+            EXPECT_LE(holders[m], 1u) << "map " << m << " at point " << p;
+        }
+    }
+    EXPECT_EQ(CountLiveObjects(), before) << "no map made or lost on the way";
+    EXPECT_EQ(std::count(heldAMap.begin(), heldAMap.end(), true), static_cast<std::ptrdiff_t>(rooms.size()))
+        << "every room came into view or next to it";
+    std::cout << rooms.size() << " rooms, " << points.size() << " points, at most " << mostInView
+              << " rooms in view at once\n";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A room whose map another room took renders it again when it comes back,
+// whether it comes straight into view or is prepared from the room next door:
+// the picture is the very one it showed before.
+TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    auto& maps = renderer->shadowMaps;
+    const std::vector<glm::vec3> points = WalkThroughEveryRoom();
+    ASSERT_GE(points.size(), 3u);
+    // The start room from its centre, looking through its door, at one instant.
+    const glm::vec3 heading = points[1] - points[0];
+    const Pose start{points[0], glm::degrees(std::atan2(heading.z, heading.x)), -15.0f};
+    const auto first = Capture(false, {start}, {1.0});
+    ASSERT_NE(maps.MapIndexOf(0), Renderer::OpenGL::ShadowMaps::noMap);
+
+    const auto giveAway = [&] {
+        // Far into the floor, long enough for every map to change hands.
+        std::vector<Pose> away;
+        std::vector<double> times;
+        for (std::size_t p = points.size() / 2; p < points.size(); ++p) {
+            const glm::vec3 ahead = points[(p + 1) % points.size()] - points[p];
+            away.push_back({points[p], glm::degrees(std::atan2(ahead.z, ahead.x))});
+            times.push_back(2.0 + 0.1 * static_cast<double>(away.size()));
+        }
+        Capture(false, away, times);
+        EXPECT_EQ(maps.MapIndexOf(0), Renderer::OpenGL::ShadowMaps::noMap) << "the start room's map was taken";
+    };
+
+    giveAway();
+    const auto straightBack = Capture(false, {start}, {1.0});
+    EXPECT_TRUE(first == straightBack) << "exactly the picture it showed";
+
+    giveAway();
+    // In the next room, back to the start room's door: the start room is beyond
+    // the view and its map is prepared, then the eye steps back in.
+    const glm::vec3 nextRoom = points[2];
+    const float awayFromDoor = glm::degrees(std::atan2(points[2].z - points[1].z, points[2].x - points[1].x));
+    Capture(false, std::vector<Pose>(20, Pose{nextRoom, awayFromDoor}), std::vector<double>(20, 1.5));
+    EXPECT_EQ(renderer->sceneDrawing.RoomsInView()[0], 0) << "the start room was out of view";
+    const std::size_t map = maps.MapIndexOf(0);
+    ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "the start room's map was prepared";
+    EXPECT_EQ(maps.PoolMap(map).content.MissingFaces(), 0u) << "all of it";
+    const auto prepared = Capture(false, {start}, {1.0});
+    EXPECT_TRUE(first == prepared) << "exactly the picture it showed";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
