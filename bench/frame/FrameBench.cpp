@@ -61,10 +61,18 @@ glm::vec3 EyeInDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
 {
     glm::vec3 point = EyeAtCentre(room);
     switch (side) {
-    case oru::pcg::PositiveX: point.x += room.width / 2.0f; break;
-    case oru::pcg::NegativeX: point.x -= room.width / 2.0f; break;
-    case oru::pcg::PositiveZ: point.z += room.depth / 2.0f; break;
-    case oru::pcg::NegativeZ: point.z -= room.depth / 2.0f; break;
+    case oru::pcg::PositiveX:
+        point.x += room.width / 2.0f;
+        break;
+    case oru::pcg::NegativeX:
+        point.x -= room.width / 2.0f;
+        break;
+    case oru::pcg::PositiveZ:
+        point.z += room.depth / 2.0f;
+        break;
+    case oru::pcg::NegativeZ:
+        point.z -= room.depth / 2.0f;
+        break;
     }
     return point;
 }

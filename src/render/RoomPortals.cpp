@@ -146,8 +146,7 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewPro
                 glm::all(glm::lessThanEqual(beyond.high, seen.high))) {
                 continue;
             }
-            seen = seen.Empty() ? beyond
-                                : ScreenRect{glm::min(seen.low, beyond.low), glm::max(seen.high, beyond.high)};
+            seen = seen.Empty() ? beyond : ScreenRect{glm::min(seen.low, beyond.low), glm::max(seen.high, beyond.high)};
             inView[portal.to] = 1;
             pending.push_back(portal.to);
         }

@@ -94,9 +94,8 @@ ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const gl
     ShadowMapUpdate update;
     for (std::uint32_t face = 0; face < faces.size(); ++face) {
         const FaceRecord& record = faces[face];
-        if (!record.valid || light != record.lightPos || nearValue != record.nearPlane ||
-            farValue != record.farPlane || room.meshes.size() != record.meshCount ||
-            room.sceneTargets.size() != record.targets.size()) {
+        if (!record.valid || light != record.lightPos || nearValue != record.nearPlane || farValue != record.farPlane ||
+            room.meshes.size() != record.meshCount || room.sceneTargets.size() != record.targets.size()) {
             update.Add(face, FaceRegion{});
             continue;
         }

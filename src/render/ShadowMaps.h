@@ -102,8 +102,7 @@ class ShadowMaps {
     Slot& Give(std::size_t map, std::size_t room);
     // The room's map brought up to date for the frame's view; the faces the view
     // cannot show wait.
-    void RenderInView(std::size_t room, Slot& slot, const FrameState& frame, const RoomPortals& portals,
-                      bool everyMap);
+    void RenderInView(std::size_t room, Slot& slot, const FrameState& frame, const RoomPortals& portals, bool everyMap);
     void PrepareBeyondView(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
                            const RoomPortals& portals);
 

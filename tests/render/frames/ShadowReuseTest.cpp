@@ -22,8 +22,8 @@
 namespace {
 
 using namespace oru::quor;
-using oru::quor::Testing::LevelRendererTest;
 using oru::quor::Testing::CountLiveObjects;
+using oru::quor::Testing::LevelRendererTest;
 using oru::quor::Testing::LiveObjects;
 
 // One frame of the walk: when it happens, where the camera stands (a fraction of
@@ -146,10 +146,22 @@ class ShadowReuseTest : public LevelRendererTest {
                 float yaw = 0.0f;
                 glm::vec3 inset(0.0f);
                 switch (door) {
-                case oru::pcg::PositiveX: yaw = 0.0f; inset.x = room.width / 2.0f - 0.3f; break;
-                case oru::pcg::NegativeX: yaw = 180.0f; inset.x = -(room.width / 2.0f - 0.3f); break;
-                case oru::pcg::PositiveZ: yaw = 90.0f; inset.z = room.depth / 2.0f - 0.3f; break;
-                case oru::pcg::NegativeZ: yaw = -90.0f; inset.z = -(room.depth / 2.0f - 0.3f); break;
+                case oru::pcg::PositiveX:
+                    yaw = 0.0f;
+                    inset.x = room.width / 2.0f - 0.3f;
+                    break;
+                case oru::pcg::NegativeX:
+                    yaw = 180.0f;
+                    inset.x = -(room.width / 2.0f - 0.3f);
+                    break;
+                case oru::pcg::PositiveZ:
+                    yaw = 90.0f;
+                    inset.z = room.depth / 2.0f - 0.3f;
+                    break;
+                case oru::pcg::NegativeZ:
+                    yaw = -90.0f;
+                    inset.z = -(room.depth / 2.0f - 0.3f);
+                    break;
                 }
                 for (const float turn : {-55.0f, 0.0f, 55.0f}) {
                     poses.push_back({floorCentre + inset, yaw + turn});
@@ -337,10 +349,18 @@ std::vector<glm::vec3> WalkThroughEveryRoom()
     const auto door = [&](const oru::pcg::Room& room, oru::pcg::DoorDirection side) {
         glm::vec3 point = centre(room);
         switch (side) {
-        case oru::pcg::PositiveX: point.x += room.width / 2.0f; break;
-        case oru::pcg::NegativeX: point.x -= room.width / 2.0f; break;
-        case oru::pcg::PositiveZ: point.z += room.depth / 2.0f; break;
-        case oru::pcg::NegativeZ: point.z -= room.depth / 2.0f; break;
+        case oru::pcg::PositiveX:
+            point.x += room.width / 2.0f;
+            break;
+        case oru::pcg::NegativeX:
+            point.x -= room.width / 2.0f;
+            break;
+        case oru::pcg::PositiveZ:
+            point.z += room.depth / 2.0f;
+            break;
+        case oru::pcg::NegativeZ:
+            point.z -= room.depth / 2.0f;
+            break;
         }
         return point;
     };
