@@ -307,23 +307,28 @@ class FrameBench {
         double distance = 0.0;
         std::size_t frameCount = 0;
         std::size_t mostMaps = 0;
+        std::size_t mostInView = 0;
+        std::vector<double> inViewCounts;
         for (std::size_t leg = 0; leg + 1 < route.size(); ++leg) {
-            for (const double along : {0.0, 0.5}) {
-                PlaceCamera(*renderer.camera, route, distance + along * glm::length(route[leg + 1] - route[leg]));
-                clock += secondsPerFrame;
-                renderer.RenderFrame();
-                ++frameCount;
-            }
+            PlaceCamera(*renderer.camera, route, distance + 0.25 * glm::length(route[leg + 1] - route[leg]));
+            clock += secondsPerFrame;
+            renderer.RenderFrame();
+            ++frameCount;
             distance += glm::length(route[leg + 1] - route[leg]);
             mostMaps = std::max(mostMaps, renderer.shadowMaps.Count());
+            const auto& inView = renderer.sceneDrawing.RoomsInView();
+            const auto seen = static_cast<std::size_t>(std::count(inView.begin(), inView.end(), 1));
+            mostInView = std::max(mostInView, seen);
+            inViewCounts.push_back(static_cast<double>(seen));
         }
         glFinish();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("peak resident memory, %d rooms: %.0f MB (whole walk, %zu frames, %zu scene rooms, shadow maps "
-                    "%zu)\n",
+                    "%zu, rooms in view at most %zu, 95th percentile %.0f, median %.0f)\n",
                     rooms, static_cast<double>(usage.ru_maxrss) / 1024.0, frameCount,
-                    Level::Scene::Instance().rooms.size(), mostMaps);
+                    Level::Scene::Instance().rooms.size(), mostMaps, mostInView, Percentile(inViewCounts, 0.95),
+                    Percentile(inViewCounts, 0.5));
         std::fflush(stdout);
     }
 

@@ -17,11 +17,14 @@ namespace oru::quor::Renderer::OpenGL {
 class RoomPortals;
 
 // Depth cube maps the rooms share. Rooms are closed boxes seen only through
-// their doors: along the walks of the generated floors (10, 40 and 200 rooms)
-// the eye sees into at most 4 rooms at once in a doorway, 2 or 3 most of the
-// time, and the rooms one door beyond those number 2 to 4. Eight maps hold
-// both, at 24 MB each, whatever the size of the floor.
-inline constexpr std::size_t shadowMapPoolSize = 8;
+// their doors: walking through every room of the 10-, 40- and 200-room floors,
+// the eye sees into 2 or 3 rooms most of the time, up to 4, 7 and 9 in one
+// frame of twenty, and at most 5, 9 and 12 (in a doorway, along a line of
+// rooms and corridors). Twelve maps, 24 MB each, hold the most rooms seen at
+// once and leave the usual view room for the rooms being prepared beyond it.
+// When more rooms show than the pool holds, the scene pass renders the farthest
+// ones' maps just before drawing them.
+inline constexpr std::size_t shadowMapPoolSize = 12;
 // Faces rendered ahead per frame for rooms one door beyond the view, so a room
 // that comes into view already holds its shadows. About a millisecond and a
 // half each on the software rasterizer.

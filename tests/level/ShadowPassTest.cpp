@@ -221,7 +221,7 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
     const auto wholeMap = [&] {
         std::vector<float> texels;
         for (int face = 0; face < 6; ++face) {
-            const auto faceTexels = FaceTexels(room, face);
+            const auto faceTexels = FaceTexels(LevelRendererTest::MapOf(room), face);
             texels.insert(texels.end(), faceTexels.begin(), faceTexels.end());
         }
         return texels;

@@ -460,15 +460,16 @@ TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
     ASSERT_NE(maps.MapIndexOf(0), Renderer::OpenGL::ShadowMaps::noMap);
 
     const auto giveAway = [&] {
-        // Far into the floor, long enough for every map to change hands.
+        // The far half of the floor, a room at a time: the rooms there and
+        // beyond their doors take more maps than the pool holds.
+        const auto& rooms = TheScene().rooms;
         std::vector<Pose> away;
-        std::vector<double> times;
-        for (std::size_t p = points.size() / 2; p < points.size(); ++p) {
-            const glm::vec3 ahead = points[(p + 1) % points.size()] - points[p];
-            away.push_back({points[p], glm::degrees(std::atan2(ahead.z, ahead.x))});
-            times.push_back(2.0 + 0.1 * static_cast<double>(away.size()));
+        for (std::size_t r = rooms.size() - 1; r > rooms.size() / 2; --r) {
+            const oru::pcg::Room& room = rooms[r].room;
+            away.push_back({glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]),
+                            90.0f * static_cast<float>(r % 4)});
         }
-        Capture(false, away, times);
+        Capture(false, away, std::vector<double>(away.size(), 2.0));
         EXPECT_EQ(maps.MapIndexOf(0), Renderer::OpenGL::ShadowMaps::noMap) << "the start room's map was taken";
     };
 
