@@ -167,10 +167,18 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
         return Lit(room) && (everyMap || (room < roomsInView.size() && roomsInView[room] != 0));
     };
     // The maps of the rooms in view are theirs for the frame, before any room
-    // takes a map.
+    // takes a map; of more rooms than maps, the nearest ones, drawn first, so
+    // the rest can take the maps the scene pass is done with.
+    std::size_t kept = 0;
     for (const std::size_t room : drawOrder) {
+        if (!needed(room)) {
+            continue;
+        }
+        if (kept++ == pool.size()) {
+            break;
+        }
         const std::size_t map = MapIndexOf(room);
-        if (map != noMap && needed(room)) {
+        if (map != noMap) {
             pool[map].lastUsed = frameNumber;
         }
     }

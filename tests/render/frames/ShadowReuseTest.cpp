@@ -435,7 +435,10 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
             EXPECT_LE(holders[m], 1u) << "map " << m << " at point " << p;
         }
     }
-    EXPECT_EQ(CountLiveObjects(), before) << "no map made or lost on the way";
+    // A map is a cube texture and two framebuffers.
+    const LiveObjects after = CountLiveObjects();
+    EXPECT_EQ(after.textures, before.textures) << "no map made or lost on the way";
+    EXPECT_EQ(after.framebuffers, before.framebuffers);
     EXPECT_EQ(std::count(heldAMap.begin(), heldAMap.end(), true), static_cast<std::ptrdiff_t>(rooms.size()))
         << "every room came into view or next to it";
     std::cout << rooms.size() << " rooms, " << points.size() << " points, at most " << mostInView
