@@ -1,11 +1,11 @@
 // Frame times of the real renderer and level along a walk through the whole
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
-// Usage: frame_bench [frames per variant] [quick]
-// "quick" runs the defaults and shadows off only, to try out a change.
-// frame_bench memory <rooms> walks one floor for its peak resident memory; the
-// full run starts itself that way once per floor size, since a process's peak
-// only grows.
+// Usage: frame_bench [frames per variant] [quick|pace] | frame_bench memory [rooms]
+// "quick" runs the defaults and shadows off only, to try out a change; "pace"
+// the walks at the player's pace and the 200-room floor. "memory" prints the
+// peak resident memory of a walk through every room of each floor size, each
+// in a process of its own (the full run does too), or of one floor.
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
@@ -397,23 +397,8 @@ void RunPaceAndFloors(FrameBench& bench, int frames)
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::string(argv[1]) == "memory") {
-        if (glfwInit() != GLFW_TRUE) {
-            std::puts("frame_bench: no display (run it under xvfb-run -a)");
-            return 1;
-        }
-        FrameBench bench(2);
-        bench.WalkForPeakMemory(std::max(1, std::atoi(argv[2])));
-        return 0;
-    }
-    const bool paceOnly = argc > 2 && std::string(argv[2]) == "pace";
-    const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;
-    const bool quick = argc > 2 && std::string(argv[2]) == "quick";
-    if (paceOnly) {
-        {
-            FrameBench bench(frames);
-            RunPaceAndFloors(bench, frames);
-        }
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "memory" && argc <= 2) {
         PeakMemoryPerFloor();
         return 0;
     }
@@ -421,6 +406,19 @@ int main(int argc, char** argv)
         std::puts("frame_bench: no display (run it under xvfb-run -a)");
         return 1;
     }
+    if (first == "memory") {
+        FrameBench bench(2);
+        bench.WalkForPeakMemory(std::max(1, std::atoi(argv[2])));
+        return 0;
+    }
+    const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;
+    const std::string mode = argc > 2 ? argv[2] : "";
+    if (mode == "pace") {
+        FrameBench bench(frames);
+        RunPaceAndFloors(bench, frames);
+        return 0;
+    }
+    const bool quick = mode == "quick";
     FrameBench bench(frames);
     bench.BuildTimes();
     std::printf("%d frames per variant over the first %.0f units of a walk through every room, 1280x720, seed %u\n",

@@ -200,13 +200,13 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
         RenderInView(room, pool[map], frame, portals, everyMap);
     }
     if (!everyMap) {
-        PrepareBeyondView(frame, roomsInView, portals);
+        PrepareAhead(frame, roomsInView, drawOrder, portals);
     }
     return frameCounts;
 }
 
-void ShadowMaps::PrepareBeyondView(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
-                                   const RoomPortals& portals)
+void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
+                              const std::vector<std::size_t>& drawOrder, const RoomPortals& portals)
 {
     portals.RoomsBeyondView(frame.eye, roomsInView, beyondView);
     // The rooms that hold a map keep it before a nearer one takes one.
@@ -216,10 +216,19 @@ void ShadowMaps::PrepareBeyondView(const FrameState& frame, const std::vector<st
             pool[map].lastUsed = frameNumber;
         }
     }
+    // First the faces of the rooms in view that the view has not yet turned
+    // to, nearest first, then the rooms beyond.
+    ahead.clear();
+    for (const std::size_t room : drawOrder) {
+        if (room < roomsInView.size() && roomsInView[room] != 0 && MapIndexOf(room) != noMap && Lit(room)) {
+            ahead.push_back(room);
+        }
+    }
+    ahead.insert(ahead.end(), beyondView.begin(), beyondView.end());
     const auto& rooms = Level::Scene::Instance().rooms;
     const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
     std::uint32_t budget = preparedFacesPerFrame;
-    for (const std::size_t index : beyondView) {
+    for (const std::size_t index : ahead) {
         if (budget == 0) {
             break;
         }

@@ -25,9 +25,9 @@ class RoomPortals;
 // When more rooms show than the pool holds, the scene pass renders the farthest
 // ones' maps just before drawing them.
 inline constexpr std::size_t shadowMapPoolSize = 12;
-// Faces rendered ahead per frame for rooms one door beyond the view, so a room
-// that comes into view already holds its shadows. About a millisecond and a
-// half each on the software rasterizer.
+// Faces rendered ahead per frame, of rooms in view the view has not yet turned
+// to and of rooms one door beyond the view, so a room that comes into view, or
+// the part of it the eye turns to, already holds its shadows.
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
 
 // A fixed pool of depth cube maps, made with the first level and kept, handed
@@ -65,7 +65,7 @@ class ShadowMaps {
                     const ShadowMapUpdate& update = ShadowMapUpdate::Everything(), std::uint32_t faceProgram = 0);
 
     // What the frame rendered: maps and faces of rooms in view, and faces
-    // rendered ahead for rooms beyond the view.
+    // rendered ahead.
     struct PassCounts {
         std::size_t maps = 0;
         std::size_t faces = 0;
@@ -74,8 +74,9 @@ class ShadowMaps {
     // The frame's shadow pass, over the rooms in view in drawOrder. A room's map
     // is rendered again only when the room is in view (roomsInView) and
     // something the map shows has changed; with everyMap set, every lit room's
-    // map is rendered whole. Then rooms one door beyond the view get their maps
-    // ahead, preparedFacesPerFrame faces a frame, nearest first.
+    // map is rendered whole. Then the faces no view has needed yet, of rooms in
+    // view and of rooms one door beyond, are rendered ahead,
+    // preparedFacesPerFrame a frame, nearest room first.
     PassCounts RenderFrame(const FrameState& frame, std::uint32_t program, std::uint32_t faceProgram,
                            const std::vector<std::uint8_t>& roomsInView, const std::vector<std::size_t>& drawOrder,
                            const RoomPortals& portals, bool everyMap);
@@ -106,8 +107,10 @@ class ShadowMaps {
     // The room's map brought up to date for the frame's view; the faces the view
     // cannot show wait.
     void RenderInView(std::size_t room, Slot& slot, const FrameState& frame, const RoomPortals& portals, bool everyMap);
-    void PrepareBeyondView(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
-                           const RoomPortals& portals);
+    // Renders the missing faces of rooms in view and of rooms one door beyond,
+    // within the frame's budget.
+    void PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
+                      const std::vector<std::size_t>& drawOrder, const RoomPortals& portals);
 
     std::vector<Slot> pool;
     std::vector<std::size_t> mapOfRoom; // per room of the scene, its map or noMap
@@ -117,6 +120,7 @@ class ShadowMaps {
     PassCounts frameCounts;
     // Kept to spare allocations each frame.
     std::vector<std::size_t> beyondView;
+    std::vector<std::size_t> ahead;
 };
 
 // The room's meshes, and the models of its targets that can reach area, into
