@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,8 @@ class FrameBench {
         renderer.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Route();
         std::vector<double> total;
+        std::vector<double> shadow;
+        std::vector<double> scene;
         double distance = 0.0;
         double elapsed = 0.0;
         double lastFrame = secondsPerFrame;
@@ -283,16 +286,22 @@ class FrameBench {
                 continue;
             }
             total.push_back(lastFrame);
+            shadow.push_back(renderer.passTimes.shadow);
+            scene.push_back(renderer.passTimes.scene);
             prepared += renderer.passTimes.shadowFacesPrepared;
         }
         const double median = Percentile(total, 0.5);
         const double p99 = Percentile(total, 0.99);
         const double worst = Percentile(total, 1.0);
         std::printf("%-28s rooms %3zu  median %7.1f ms  p99 %7.1f ms  worst %7.1f ms  %6.1f FPS | p99/median %.2f, "
-                    "worst/median %.2f | %.0f units walked, faces prepared/frame %.2f, rooms in view at most %zu\n",
+                    "worst/median %.2f | shadow median %.1f p99 %.1f worst %.1f, scene median %.1f p99 %.1f worst %.1f "
+                    "ms | %.0f "
+                    "units walked, faces prepared/frame %.2f, rooms in view at most %zu\n",
                     name.c_str(), Level::Scene::Instance().rooms.size(), 1e3 * median, 1e3 * p99, 1e3 * worst,
-                    1.0 / median, p99 / median, worst / median, distance, static_cast<double>(prepared) / paceFrames,
-                    mostInView);
+                    1.0 / median, p99 / median, worst / median, 1e3 * Percentile(shadow, 0.5),
+                    1e3 * Percentile(shadow, 0.99), 1e3 * Percentile(shadow, 1.0), 1e3 * Percentile(scene, 0.5),
+                    1e3 * Percentile(scene, 0.99), 1e3 * Percentile(scene, 1.0), distance,
+                    static_cast<double>(prepared) / paceFrames, mostInView);
         std::fflush(stdout);
     }
 
@@ -372,7 +381,8 @@ class FrameBench {
 void PeakMemoryPerFloor()
 {
     for (const int rooms : {10, 40, 200}) {
-        const std::string command = "/proc/self/exe memory " + std::to_string(rooms);
+        const std::string command =
+            "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' memory " + std::to_string(rooms);
         std::fflush(stdout);
         if (std::system(command.c_str()) != 0) {
             std::printf("peak resident memory, %d rooms: the walk failed\n", rooms);

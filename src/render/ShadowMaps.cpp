@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -225,45 +226,70 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         }
     }
     ahead.insert(ahead.end(), beyondView.begin(), beyondView.end());
-    const auto& rooms = Level::Scene::Instance().rooms;
-    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
     std::uint32_t budget = preparedFacesPerFrame;
-    for (const std::size_t index : ahead) {
+    for (const std::size_t room : ahead) {
         if (budget == 0) {
             break;
         }
-        if (!Lit(index)) {
+        if (!Lit(room)) {
             continue;
         }
-        std::size_t map = MapIndexOf(index);
+        std::size_t map = MapIndexOf(room);
         if (map == noMap) {
             map = FreeMap(false);
             if (map == noMap) {
                 break;
             }
-            Give(map, index);
+            Give(map, room);
         }
-        Slot& slot = pool[map];
-        // Faces rendered once are kept: what moved since is rendered again, in
-        // its region only, once the room is in view.
-        std::uint32_t faces = slot.map.content.MissingFaces();
-        std::uint32_t taken = 0;
-        while (faces != 0 && budget > 0) {
-            const std::uint32_t bit = faces & (~faces + 1u);
-            taken |= bit;
-            faces &= ~bit;
-            --budget;
-        }
-        if (taken == 0) {
-            continue;
-        }
-        const Level::SceneRoom& room = rooms[index];
         ShadowMapUpdate update;
-        update.faces = taken;
-        RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-        slot.map.content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
-        frameCounts.preparedFaces += static_cast<std::size_t>(std::popcount(taken));
+        update.faces = pool[map].map.content.MissingFaces();
+        budget -= RenderAhead(room, pool[map], update, budget, frame);
     }
+    // Then, by turns, what moved since in the faces the view does not show, so
+    // a face that comes into view has only a frame's motion to catch up on.
+    ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
+                               [this](std::size_t room) { return !Lit(room) || MapIndexOf(room) == noMap; }),
+                ahead.end());
+    std::stable_sort(ahead.begin(), ahead.end(), [this](std::size_t a, std::size_t b) {
+        return pool[MapIndexOf(a)].refreshed < pool[MapIndexOf(b)].refreshed;
+    });
+    const auto& rooms = Level::Scene::Instance().rooms;
+    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    for (const std::size_t room : ahead) {
+        if (budget == 0) {
+            break;
+        }
+        Slot& slot = pool[MapIndexOf(room)];
+        const glm::vec3 lightPos = rooms[room].lights.front().position + offset;
+        budget -=
+            RenderAhead(room, slot, slot.map.content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane),
+                        budget, frame);
+        slot.refreshed = frameNumber;
+    }
+}
+
+std::uint32_t ShadowMaps::RenderAhead(std::size_t index, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
+                                      const FrameState& frame)
+{
+    std::uint32_t taken = 0;
+    std::uint32_t count = 0;
+    for (std::uint32_t face = 0; face < 6 && count < budget; ++face) {
+        if ((update.faces & (1u << face)) != 0) {
+            taken |= 1u << face;
+            ++count;
+        }
+    }
+    if (taken == 0) {
+        return 0;
+    }
+    update.faces = taken;
+    const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
+    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
+    slot.map.content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
+    frameCounts.preparedFaces += count;
+    return count;
 }
 
 std::uint32_t ShadowMaps::DepthMapFor(std::size_t room, const FrameState& frame, const RoomPortals& portals,

@@ -27,7 +27,8 @@ class RoomPortals;
 inline constexpr std::size_t shadowMapPoolSize = 12;
 // Faces rendered ahead per frame, of rooms in view the view has not yet turned
 // to and of rooms one door beyond the view, so a room that comes into view, or
-// the part of it the eye turns to, already holds its shadows.
+// the part of it the eye turns to, already holds its shadows. What the budget
+// leaves renders, by turns, what moved since in faces out of view.
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
 
 // A fixed pool of depth cube maps, made with the first level and kept, handed
@@ -96,6 +97,8 @@ class ShadowMaps {
         // was last drawn with.
         std::uint64_t lastUsed = 0;
         std::uint64_t drawn = 0;
+        // When what moved out of view was last rendered ahead.
+        std::uint64_t refreshed = 0;
     };
 
     void RenderRoom(std::size_t room, std::uint32_t program, const glm::vec3& offset, float nearPlane, float farPlane,
@@ -109,6 +112,10 @@ class ShadowMaps {
     void RenderInView(std::size_t room, Slot& slot, const FrameState& frame, const RoomPortals& portals, bool everyMap);
     // Renders the missing faces of rooms in view and of rooms one door beyond,
     // within the frame's budget.
+    // Renders the faces of update (at most budget of them, in face order) and
+    // records them; returns how many it rendered.
+    std::uint32_t RenderAhead(std::size_t room, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
+                              const FrameState& frame);
     void PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
                       const std::vector<std::size_t>& drawOrder, const RoomPortals& portals);
 
