@@ -272,12 +272,15 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
 std::uint32_t ShadowMaps::RenderAhead(std::size_t index, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
                                       const FrameState& frame)
 {
+    // From where the last turn stopped, so every face gets its turn.
     std::uint32_t taken = 0;
     std::uint32_t count = 0;
-    for (std::uint32_t face = 0; face < 6 && count < budget; ++face) {
+    for (std::uint32_t step = 0; step < 6 && count < budget; ++step) {
+        const std::uint32_t face = (slot.nextFace + step) % 6;
         if ((update.faces & (1u << face)) != 0) {
             taken |= 1u << face;
             ++count;
+            slot.nextFace = (face + 1) % 6;
         }
     }
     if (taken == 0) {

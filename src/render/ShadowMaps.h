@@ -99,6 +99,8 @@ class ShadowMaps {
         std::uint64_t drawn = 0;
         // When what moved out of view was last rendered ahead.
         std::uint64_t refreshed = 0;
+        // The face the next render ahead starts from.
+        std::uint32_t nextFace = 0;
     };
 
     void RenderRoom(std::size_t room, std::uint32_t program, const glm::vec3& offset, float nearPlane, float farPlane,
@@ -112,8 +114,8 @@ class ShadowMaps {
     void RenderInView(std::size_t room, Slot& slot, const FrameState& frame, const RoomPortals& portals, bool everyMap);
     // Renders the missing faces of rooms in view and of rooms one door beyond,
     // within the frame's budget.
-    // Renders the faces of update (at most budget of them, in face order) and
-    // records them; returns how many it rendered.
+    // Renders the faces of update (at most budget of them) and records them;
+    // returns how many it rendered.
     std::uint32_t RenderAhead(std::size_t room, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
                               const FrameState& frame);
     void PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
