@@ -1,9 +1,12 @@
 // Frame times of the real renderer and level along a walk through the whole
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
-// Usage: frame_bench [frames per variant] [quick|scale]
-// "quick" runs the defaults and shadows off only, to try out a change; "scale"
-// the render scales and the target frame rate only.
+// Usage: frame_bench [frames per variant] [quick|pace|scale] | frame_bench memory [rooms]
+// "quick" runs the defaults and shadows off only, to try out a change; "pace"
+// the walks at the player's pace and the 200-room floor; "scale" the render
+// scales and the target frame rate. "memory" prints the peak resident memory
+// of a walk through every room of each floor size, each in a process of its
+// own (the full run does too), or of one floor.
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
@@ -11,12 +14,14 @@
 #include "render/OpenGLRenderer.h"
 
 #include <GLFW/glfw3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,10 @@ constexpr int warmUpFrames = 3;
 constexpr float eyeHeight = 1.7f;
 // Half a minute of walking at the player's pace (17.5 units a second).
 constexpr double walkLength = 30.0 * 17.5;
+constexpr double playerSpeed = 17.5;
+// The walk at the player's pace: frames counted after its first second.
+constexpr int paceFrames = 300;
+constexpr double paceSettling = 1.0;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -277,27 +286,187 @@ class FrameBench {
         Run({"target 30 FPS", 2, false, 10, 1, 1.0f, 30});
     }
 
+    // The walk at the player's pace: each frame moves the eye and the game's
+    // clock by the time the frame before it took, as play does, so rooms come
+    // into view as fast as they would for a player on this machine.
+    void RunAtPace(const std::string& name, int rooms)
+    {
+        UseFloor(rooms);
+        Settings::Instance().shadowMode = 2;
+        renderer.renderEveryShadowMap = false;
+        renderer.shadowMaps.ForgetContents();
+        const std::vector<glm::vec3> route = Route();
+        std::vector<double> total;
+        std::vector<double> shadow;
+        std::vector<double> scene;
+        double distance = 0.0;
+        double elapsed = 0.0;
+        double lastFrame = secondsPerFrame;
+        std::size_t prepared = 0;
+        std::size_t mostInView = 0;
+        while (static_cast<int>(total.size()) < paceFrames) {
+            distance += playerSpeed * lastFrame;
+            clock += lastFrame;
+            PlaceCamera(*renderer.camera, route, distance);
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            renderer.RenderFrame();
+            lastFrame = Seconds(start);
+            elapsed += lastFrame;
+            const auto& inView = renderer.sceneDrawing.RoomsInView();
+            mostInView = std::max(mostInView, static_cast<std::size_t>(std::count(inView.begin(), inView.end(), 1)));
+            if (elapsed < paceSettling) {
+                continue;
+            }
+            total.push_back(lastFrame);
+            shadow.push_back(renderer.passTimes.shadow);
+            scene.push_back(renderer.passTimes.scene);
+            prepared += renderer.passTimes.shadowFacesPrepared;
+        }
+        const double median = Percentile(total, 0.5);
+        const double p99 = Percentile(total, 0.99);
+        const double worst = Percentile(total, 1.0);
+        std::printf("%-28s rooms %3zu  median %7.1f ms  p99 %7.1f ms  worst %7.1f ms  %6.1f FPS | p99/median %.2f, "
+                    "worst/median %.2f | shadow median %.1f p99 %.1f worst %.1f, scene median %.1f p99 %.1f worst %.1f "
+                    "ms | %.0f "
+                    "units walked, faces prepared/frame %.2f, rooms in view at most %zu\n",
+                    name.c_str(), Level::Scene::Instance().rooms.size(), 1e3 * median, 1e3 * p99, 1e3 * worst,
+                    1.0 / median, p99 / median, worst / median, 1e3 * Percentile(shadow, 0.5),
+                    1e3 * Percentile(shadow, 0.99), 1e3 * Percentile(shadow, 1.0), 1e3 * Percentile(scene, 0.5),
+                    1e3 * Percentile(scene, 0.99), 1e3 * Percentile(scene, 1.0), distance,
+                    static_cast<double>(prepared) / paceFrames, mostInView);
+        std::fflush(stdout);
+    }
+
+    // Every point of the route once, centres and doorways, so every room comes
+    // into view; then the process's peak resident memory.
+    void WalkForPeakMemory(int rooms)
+    {
+        UseFloor(rooms);
+        Settings::Instance().shadowMode = 2;
+        renderer.renderEveryShadowMap = false;
+        const std::vector<glm::vec3> route = Route();
+        double distance = 0.0;
+        std::size_t frameCount = 0;
+        std::size_t mostMaps = 0;
+        std::size_t mostInView = 0;
+        std::vector<double> inViewCounts;
+        for (std::size_t leg = 0; leg + 1 < route.size(); ++leg) {
+            PlaceCamera(*renderer.camera, route, distance + 0.25 * glm::length(route[leg + 1] - route[leg]));
+            clock += secondsPerFrame;
+            renderer.RenderFrame();
+            ++frameCount;
+            distance += glm::length(route[leg + 1] - route[leg]);
+            mostMaps = std::max(mostMaps, renderer.shadowMaps.Count());
+            const auto& inView = renderer.sceneDrawing.RoomsInView();
+            const auto seen = static_cast<std::size_t>(std::count(inView.begin(), inView.end(), 1));
+            mostInView = std::max(mostInView, seen);
+            inViewCounts.push_back(static_cast<double>(seen));
+        }
+        glFinish();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak resident memory, %d rooms: %.0f MB (whole walk, %zu frames, %zu scene rooms, shadow maps "
+                    "%zu, rooms in view at most %zu, 95th percentile %.0f, median %.0f)\n",
+                    rooms, static_cast<double>(usage.ru_maxrss) / 1024.0, frameCount,
+                    Level::Scene::Instance().rooms.size(), mostMaps, mostInView, Percentile(inViewCounts, 0.95),
+                    Percentile(inViewCounts, 0.5));
+        std::fflush(stdout);
+    }
+
+    // Generation and construction of a floor of rooms ordinary rooms.
+    void BuildTimesOf(int rooms)
+    {
+        renderer.ordinaryRoomCount = rooms;
+        std::vector<double> build;
+        for (int i = 0; i < 3; ++i) {
+            renderer.collisionManager->CleanUp();
+            Level::Scene::Instance().rooms.clear();
+            Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
+            const auto start = std::chrono::steady_clock::now();
+            renderer.CreateGeometry();
+            build.push_back(Seconds(start));
+            renderer.InitCollision();
+            renderer.CreateDebugGeometry();
+            renderer.InitCamera();
+        }
+        std::printf("level, %d rooms: generation + construction median %.1f ms (%zu scene rooms)\n", rooms,
+                    1e3 * Percentile(build, 0.5), Level::Scene::Instance().rooms.size());
+        std::fflush(stdout);
+    }
+
   private:
+    void UseFloor(int rooms)
+    {
+        if (rooms != renderer.ordinaryRoomCount) {
+            renderer.ordinaryRoomCount = rooms;
+            Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
+            renderer.RecreateGeometry();
+        }
+    }
+
     OpenGLRenderer renderer;
     int frames;
     double clock = 0.0;
 };
 
+// Each floor's walk in a process of its own, this very program.
+void PeakMemoryPerFloor()
+{
+    for (const int rooms : {10, 40, 200}) {
+        const std::string command =
+            "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' memory " + std::to_string(rooms);
+        std::fflush(stdout);
+        if (std::system(command.c_str()) != 0) {
+            std::printf("peak resident memory, %d rooms: the walk failed\n", rooms);
+        }
+    }
+}
+
+// The walk at the player's pace on the 10- and 40-room floors, the 200-room
+// floor, and the peak memory of whole walks.
+void RunPaceAndFloors(FrameBench& bench, int frames)
+{
+    bench.RunAtPace("player's pace, 10 rooms", 10);
+    bench.RunAtPace("player's pace, 40 rooms", 40);
+    const Figures ten = bench.Run({"defaults (10 rooms)", 2, false, 10});
+    const Figures huge = bench.Run({"defaults, 200 rooms", 2, false, 200});
+    bench.BuildTimesOf(200);
+    std::printf("200-room / 10-room: %.2f (%d frames each)\n", huge.median / ten.median, frames);
+    bench.BuildTimesOf(10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;
-    const bool quick = argc > 2 && std::string(argv[2]) == "quick";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "memory" && argc <= 2) {
+        PeakMemoryPerFloor();
+        return 0;
+    }
     if (glfwInit() != GLFW_TRUE) {
         std::puts("frame_bench: no display (run it under xvfb-run -a)");
         return 1;
     }
+    if (first == "memory") {
+        FrameBench bench(2);
+        bench.WalkForPeakMemory(std::max(1, std::atoi(argv[2])));
+        return 0;
+    }
+    const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;
+    const std::string mode = argc > 2 ? argv[2] : "";
+    if (mode == "pace") {
+        FrameBench bench(frames);
+        RunPaceAndFloors(bench, frames);
+        return 0;
+    }
+    const bool quick = mode == "quick";
     FrameBench bench(frames);
     bench.BuildTimes();
     std::printf("%d frames per variant over the first %.0f units of a walk through every room, 1280x720, seed %u\n",
                 frames, walkLength, seed);
-    if (argc > 2 && std::string(argv[2]) == "scale") {
+    if (mode == "scale") {
         bench.RenderScales();
         return 0;
     }
@@ -314,6 +483,8 @@ int main(int argc, char** argv)
                 literal.median / noShadows.median, largeLiteral.median / literal.median);
     std::printf("(a) defaults / shadows off: %.2f\n", defaults.median / noShadows.median);
     std::printf("(b) 40-room / 10-room: %.2f\n", large.median / defaults.median);
+    RunPaceAndFloors(bench, frames);
+    PeakMemoryPerFloor();
     bench.RenderScales();
     return 0;
 }

@@ -75,6 +75,7 @@ void OpenGLRenderer::RenderFrame()
     BeginScenePass();
     sceneDrawing.SetFrameUniforms(frame);
     sceneDrawing.DrawRooms(frame, shadowMaps, debugDrawing, renderEveryShadowMap);
+    CountShadowMaps();
     sceneDrawing.DrawHitMarkers(frame, *collisionManager);
     sceneDrawing.DrawLightMarkers(frame, debugLightModel);
     const double sceneSeconds = clock.Lap();
@@ -236,11 +237,18 @@ void OpenGLRenderer::ComputeCameraMatrices(FrameState& frame)
 
 void OpenGLRenderer::RenderShadowMaps(const FrameState& frame)
 {
-    const ShadowMaps::PassCounts counts = shadowMaps.RenderFrame(
-        frame, shaders.at(ShaderProgram::ShadowsDepth).id, shaders.at(ShaderProgram::ShadowsDepthFace).id,
-        sceneDrawing.RoomsInView(), sceneDrawing.Portals(), renderEveryShadowMap);
+    shadowMaps.RenderFrame(frame, shaders.at(ShaderProgram::ShadowsDepth).id,
+                           shaders.at(ShaderProgram::ShadowsDepthFace).id, sceneDrawing.RoomsInView(),
+                           sceneDrawing.DrawOrder(), sceneDrawing.Portals(), renderEveryShadowMap);
+}
+
+void OpenGLRenderer::CountShadowMaps()
+{
+    // After the scene pass, which renders the maps of rooms the pool had none for.
+    const ShadowMaps::PassCounts& counts = shadowMaps.FrameCounts();
     passTimes.shadowMapsRendered = counts.maps;
     passTimes.shadowFacesRendered = counts.faces;
+    passTimes.shadowFacesPrepared = counts.preparedFaces;
 }
 
 void OpenGLRenderer::BeginScenePass()

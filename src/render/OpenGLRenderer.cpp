@@ -182,17 +182,17 @@ void OpenGLRenderer::RecreateGeometry()
     Collision::GameStats::Instance().ResetForNewLevel();
     // The level's boxes and the collision world go before the rooms that held them.
     CleanUpCollision();
-    // Meshes, boxes and targets go with their rooms, the shadow maps with the
-    // next level's Reset.
+    // Meshes, boxes and targets go with their rooms; the shadow maps' pool stays
+    // for the next level.
     Level::Scene::Instance().rooms.clear();
     shadowMaps.Reset(0);
     CreateGeometry();
     InitCollision();
     CreateDebugGeometry();
     InitCamera();
-    // The old level's shadow maps were blocks of 24 MB each. Once blocks that size
-    // have been freed, the C library serves the next ones from its heap and keeps
-    // them when freed, so without this the process grows with every F5.
+    // Once large blocks have been freed, the C library serves the next ones from
+    // its heap and keeps them when freed, so without this the process grows with
+    // every F5.
     glFinish();
     malloc_trim(0);
 }

@@ -131,6 +131,8 @@ class OpenGLRenderer {
         double present = 0.0;
         std::size_t shadowMapsRendered = 0;
         std::size_t shadowFacesRendered = 0;
+        // Of rooms beyond the view, rendered ahead.
+        std::size_t shadowFacesPrepared = 0;
     };
     bool fencePasses = false;
     PassTimes passTimes;
@@ -163,6 +165,7 @@ class OpenGLRenderer {
     void ComputeLightOffset(FrameState& frame);
     void MoveTargets(const FrameState& frame);
     void RenderShadowMaps(const FrameState& frame);
+    void CountShadowMaps();
     void BeginScenePass();
     void ComputeCameraMatrices(FrameState& frame);
     void DrawDebugOverlay();

@@ -146,8 +146,7 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewPro
                 glm::all(glm::lessThanEqual(beyond.high, seen.high))) {
                 continue;
             }
-            seen = seen.Empty() ? beyond
-                                : ScreenRect{glm::min(seen.low, beyond.low), glm::max(seen.high, beyond.high)};
+            seen = seen.Empty() ? beyond : ScreenRect{glm::min(seen.low, beyond.low), glm::max(seen.high, beyond.high)};
             inView[portal.to] = 1;
             pending.push_back(portal.to);
         }
@@ -168,16 +167,40 @@ glm::mat4 RoomPortals::NarrowedViewProjection(std::size_t room, const glm::mat4&
     return CropToPart(low, high) * viewProjection;
 }
 
+float RoomPortals::SquaredDistance(std::size_t room, const glm::vec3& eye) const
+{
+    const glm::vec3 outside = glm::max(glm::max(rooms[room].low - eye, eye - rooms[room].high), glm::vec3(0.0f));
+    return glm::dot(outside, outside);
+}
+
 void RoomPortals::SortNearestFirst(const glm::vec3& eye, std::vector<std::size_t>& order) const
 {
     if (order.size() != rooms.size()) {
         return;
     }
-    const auto distance = [&](std::size_t i) {
-        const glm::vec3 outside = glm::max(glm::max(rooms[i].low - eye, eye - rooms[i].high), glm::vec3(0.0f));
-        return glm::dot(outside, outside);
-    };
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return SquaredDistance(a, eye) < SquaredDistance(b, eye); });
+}
+
+void RoomPortals::RoomsBeyondView(const glm::vec3& eye, const std::vector<std::uint8_t>& inView,
+                                  std::vector<std::size_t>& beyond) const
+{
+    beyond.clear();
+    if (inView.size() != rooms.size()) {
+        return;
+    }
+    for (std::size_t from = 0; from < rooms.size(); ++from) {
+        if (inView[from] == 0) {
+            continue;
+        }
+        for (const Portal& portal : portals[from]) {
+            if (inView[portal.to] == 0 && std::find(beyond.begin(), beyond.end(), portal.to) == beyond.end()) {
+                beyond.push_back(portal.to);
+            }
+        }
+    }
+    std::sort(beyond.begin(), beyond.end(),
+              [&](std::size_t a, std::size_t b) { return SquaredDistance(a, eye) < SquaredDistance(b, eye); });
 }
 
 } // namespace oru::quor::Renderer::OpenGL

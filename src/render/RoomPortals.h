@@ -43,6 +43,13 @@ class RoomPortals {
     // an order of another size than the scene built as it is.
     void SortNearestFirst(const glm::vec3& eye, std::vector<std::size_t>& order) const;
 
+    // The rooms one door away from a room in view (inView as FindRoomsInView
+    // left it) and not in view themselves, nearest to the eye first: the ones
+    // that can come into view next. None for a scene of another size than the
+    // one built.
+    void RoomsBeyondView(const glm::vec3& eye, const std::vector<std::uint8_t>& inView,
+                         std::vector<std::size_t>& beyond) const;
+
   private:
     struct Box {
         glm::vec3 low{0.0f};
@@ -62,6 +69,8 @@ class RoomPortals {
     // The screen rectangle that holds the opening's picture; the whole screen
     // when part of it lies about the eye's plane, where it spreads without bound.
     static ScreenRect Projected(const Box& opening, const glm::mat4& viewProjection);
+    // From the eye to the room's box; 0 inside it.
+    float SquaredDistance(std::size_t room, const glm::vec3& eye) const;
 
     std::vector<Box> rooms;
     std::vector<std::vector<Portal>> portals; // per room, one for each door

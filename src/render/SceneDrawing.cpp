@@ -85,7 +85,7 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
         // Out of view nothing of the room reaches the picture: spare its uniforms
         // and the clipping of its triangles.
         if (roomsInView[i] != 0) {
-            const std::uint32_t depthMap = shadowMaps.At(i).shadowDepthMap;
+            const std::uint32_t depthMap = shadowMaps.DepthMapFor(i, frame, portals, literal);
             const auto& basic = LightingProgram(ShaderProgram::Basic, frame, literal);
             basic.Use();
             basic.SetMat4("view", frame.view);

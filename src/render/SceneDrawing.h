@@ -37,6 +37,7 @@ class SceneDrawing {
     // the rooms nearest first. With everyRoom, every room counts as seen.
     void FindRoomsInView(const FrameState& frame, bool everyRoom);
     const std::vector<std::uint8_t>& RoomsInView() const { return roomsInView; }
+    const std::vector<std::size_t>& DrawOrder() const { return roomDrawOrder; }
     const RoomPortals& Portals() const { return portals; }
 
     // The lighting program (Basic or MaterialMaps) for the frame's shadow mode
@@ -45,7 +46,8 @@ class SceneDrawing {
 
     void SetFrameUniforms(const FrameState& frame) const;
     // Each room in view with its meshes and targets, lit by its lights and
-    // shadowed by its map; with the debug switch, every room's collision boxes
+    // shadowed by its map (a room the shadow pass left without one gets it
+    // here); with the debug switch, every room's collision boxes
     // and the bounds of the target models too.
     void DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, DebugDrawing& debug, bool literal);
     void DrawHitMarkers(const FrameState& frame, const Collision::CollisionManager& collision) const;

@@ -22,6 +22,7 @@ ShadowMap ShadowMap::CreateShadowMap()
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    map.AllocateStorage();
     return map;
 }
 
@@ -39,7 +40,7 @@ void ShadowMap::AllocateStorage()
     glBindFramebuffer(GL_FRAMEBUFFER, faceFramebuffer);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    hasStorage = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 ShadowMap::~ShadowMap()
@@ -50,7 +51,7 @@ ShadowMap::~ShadowMap()
 ShadowMap::ShadowMap(ShadowMap&& other) noexcept
     : shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
       shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), faceFramebuffer(std::exchange(other.faceFramebuffer, 0)),
-      content(std::move(other.content)), hasStorage(std::exchange(other.hasStorage, false))
+      content(std::move(other.content))
 {
     other.content.Forget();
 }
@@ -64,7 +65,6 @@ ShadowMap& ShadowMap::operator=(ShadowMap&& other) noexcept
         faceFramebuffer = std::exchange(other.faceFramebuffer, 0);
         content = std::move(other.content);
         other.content.Forget();
-        hasStorage = std::exchange(other.hasStorage, false);
     }
     return *this;
 }
@@ -81,15 +81,11 @@ void ShadowMap::Release() noexcept
         glDeleteTextures(1, &shadowDepthMap);
     }
     shadowFramebuffer = shadowDepthMap = faceFramebuffer = 0;
-    hasStorage = false;
 }
 
 std::uint32_t ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
                                    const ShadowMapUpdate& update)
 {
-    if (!hasStorage) {
-        AllocateStorage();
-    }
     faceMatrices = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
     glUseProgram(program);
     for (std::int32_t i = 0; i < 6; ++i) {

@@ -13,10 +13,9 @@ class Mesh;
 
 namespace oru::quor::Renderer::OpenGL {
 
-// A room's depth cube map (shadowMapSize squared per face) and the framebuffer
-// that renders all six faces into it in one layered pass. Move-only: a room
-// that is let go of gives both back, so regenerating the level does not grow
-// GPU memory. A default-constructed map owns nothing.
+// A depth cube map (shadowMapSize squared per face, 24 MB) and the framebuffer
+// that renders all six faces into it in one layered pass. Move-only: a map that
+// is let go of gives both back. A default-constructed map owns nothing.
 class ShadowMap {
   public:
     ShadowMap() = default;
@@ -28,10 +27,8 @@ class ShadowMap {
     ShadowMap& operator=(ShadowMap&& other) noexcept;
 
     // The cube map's faces hold distance to the light / far plane (nearest
-    // filtering, clamped), attached layered as the framebuffer's only buffer.
-    // The faces get their storage at the first pass: a floor holds a map per
-    // room, 24 MB each, which the software rasterizer fills with zeros page by
-    // page, while only the rooms that come into view ever need theirs.
+    // filtering, clamped), attached layered as the framebuffer's only buffer,
+    // with their storage: a map is made ahead of the frames that render it.
     static ShadowMap CreateShadowMap();
 
     // Renders again the part of the map that update names: the faces it changes
@@ -41,9 +38,8 @@ class ShadowMap {
     // drawScene(std::uint32_t current, const ShadowPassArea&) is called once per
     // pass and draws the room, or the part of it that reaches the area, with the
     // program current: the face matrices around lightPos, "far_plane",
-    // "lightPos" and an identity "model" are set. The map's storage is given at
-    // its first pass. Leaves a framebuffer of the map bound; the caller binds the
-    // next one.
+    // "lightPos" and an identity "model" are set. Leaves a framebuffer of the map
+    // bound; the caller binds the next one.
     template <typename DrawScene>
     void Render(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
                 const ShadowMapUpdate& update, std::uint32_t faceProgram, DrawScene&& drawScene)
@@ -82,7 +78,6 @@ class ShadowMap {
     static void EndPass();
     void AllocateStorage();
     void Release() noexcept;
-    bool hasStorage = false;
     // Of the pass under way.
     std::array<glm::mat4, 6> faceMatrices{};
     glm::vec3 passLightPos{0.0f};

@@ -94,9 +94,8 @@ ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const gl
     ShadowMapUpdate update;
     for (std::uint32_t face = 0; face < faces.size(); ++face) {
         const FaceRecord& record = faces[face];
-        if (!record.valid || light != record.lightPos || nearValue != record.nearPlane ||
-            farValue != record.farPlane || room.meshes.size() != record.meshCount ||
-            room.sceneTargets.size() != record.targets.size()) {
+        if (!record.valid || light != record.lightPos || nearValue != record.nearPlane || farValue != record.farPlane ||
+            room.meshes.size() != record.meshCount || room.sceneTargets.size() != record.targets.size()) {
             update.Add(face, FaceRegion{});
             continue;
         }
@@ -156,6 +155,15 @@ void ShadowMapContent::Forget()
     for (FaceRecord& record : faces) {
         record.valid = false;
     }
+}
+
+std::uint32_t ShadowMapContent::MissingFaces() const
+{
+    std::uint32_t missing = 0;
+    for (std::uint32_t face = 0; face < faces.size(); ++face) {
+        missing |= faces[face].valid ? 0u : 1u << face;
+    }
+    return missing;
 }
 
 std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::vec3& lightPos, float nearPlane,

@@ -75,6 +75,8 @@ class ShadowMapContent {
     void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane,
                 std::uint32_t faces = allShadowFaces);
     void Forget();
+    // The faces (bit i: face i) rendered from no state at all yet.
+    std::uint32_t MissingFaces() const;
 
   private:
     struct TargetPose {

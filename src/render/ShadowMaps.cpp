@@ -6,33 +6,101 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
 namespace oru::quor::Renderer::OpenGL {
 
+namespace {
+
+bool Lit(std::size_t room)
+{
+    const auto& rooms = Level::Scene::Instance().rooms;
+    return room < rooms.size() && !rooms[room].lights.empty();
+}
+
+} // namespace
+
 void ShadowMaps::Reset(std::size_t roomCount)
 {
-    // The old maps go first, so the new ones can take their names and memory.
-    maps.clear();
-    maps.reserve(roomCount);
-    for (std::size_t i = 0; i < roomCount; ++i) {
-        maps.push_back(ShadowMap::CreateShadowMap());
+    // Made once: the storage is taken here, not in the frame a room first
+    // needs it, and a new level reuses it.
+    if (pool.empty() && roomCount > 0) {
+        pool.resize(shadowMapPoolSize);
+        for (Slot& slot : pool) {
+            slot.map = ShadowMap::CreateShadowMap();
+        }
     }
+    for (Slot& slot : pool) {
+        slot.room = noMap;
+        slot.lastUsed = 0;
+        slot.drawn = 0;
+        slot.map.content.Forget();
+    }
+    mapOfRoom.assign(roomCount, noMap);
+}
+
+std::size_t ShadowMaps::MapIndexOf(std::size_t room) const
+{
+    return room < mapOfRoom.size() ? mapOfRoom[room] : noMap;
+}
+
+std::size_t ShadowMaps::FreeMap(bool afterDrawing) const
+{
+    std::size_t best = noMap;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const Slot& slot = pool[i];
+        const bool free = slot.lastUsed < frameNumber || (afterDrawing && slot.drawn == frameNumber);
+        if (free && (best == noMap || slot.lastUsed < pool[best].lastUsed)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+ShadowMaps::Slot& ShadowMaps::Give(std::size_t map, std::size_t room)
+{
+    Slot& slot = pool[map];
+    if (slot.room < mapOfRoom.size()) {
+        mapOfRoom[slot.room] = noMap;
+    }
+    // What the map holds is the last room's: the new one renders it whole.
+    slot.map.content.Forget();
+    slot.room = room;
+    slot.lastUsed = frameNumber;
+    slot.drawn = 0;
+    if (mapOfRoom.size() <= room) {
+        mapOfRoom.resize(room + 1, noMap);
+    }
+    mapOfRoom[room] = map;
+    return slot;
 }
 
 ShadowMap& ShadowMaps::At(std::size_t room)
 {
-    while (maps.size() <= room) {
-        maps.push_back(ShadowMap::CreateShadowMap());
+    if (pool.empty()) {
+        Reset(std::max(mapOfRoom.size(), room + 1));
     }
-    return maps[room];
+    std::size_t map = MapIndexOf(room);
+    if (map == noMap) {
+        map = FreeMap(true);
+        if (map == noMap) {
+            map = 0;
+            for (std::size_t i = 1; i < pool.size(); ++i) {
+                map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
+            }
+        }
+        Give(map, room);
+    }
+    pool[map].lastUsed = frameNumber;
+    return pool[map].map;
 }
 
 void ShadowMaps::ForgetContents()
 {
-    for (ShadowMap& map : maps) {
-        map.content.Forget();
+    for (Slot& slot : pool) {
+        slot.map.content.Forget();
     }
 }
 
@@ -56,51 +124,209 @@ void ShadowMaps::RenderRoom(std::size_t index, std::uint32_t program, const glm:
         [&room](std::uint32_t current, const ShadowPassArea& area) { DrawRoomDepth(room, current, area); });
 }
 
+void ShadowMaps::RenderInView(std::size_t index, Slot& slot, const FrameState& frame, const RoomPortals& portals,
+                              bool everyMap)
+{
+    const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
+    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    const glm::vec3 lightPos = room.lights.front().position + offset;
+    ShadowMapUpdate update = ShadowMapUpdate::Everything();
+    if (!everyMap) {
+        // Of a map only the regions of the faces that show a change are
+        // rendered again, and of those only the ones whose shadow the view takes in.
+        update = slot.map.content.Changes(room, lightPos, frame.nearPlane, frame.farPlane);
+        glm::vec3 low;
+        glm::vec3 high;
+        RoomDrawBounds(room, low, high);
+        // Through a door far off, only the part of the room the door shows.
+        const ViewFrustum view(portals.NarrowedViewProjection(index, frame.projection * frame.view));
+        update.faces &= FacesShadowingTheView(update, lightPos, frame.nearPlane, frame.farPlane, low, high, view);
+    }
+    if (update.Nothing()) {
+        return;
+    }
+    RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
+    slot.map.content.Record(room, lightPos, frame.nearPlane, frame.farPlane, update.faces);
+    ++frameCounts.maps;
+    frameCounts.faces += static_cast<std::size_t>(std::popcount(update.faces));
+}
+
 ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uint32_t program,
                                                std::uint32_t faceProgram, const std::vector<std::uint8_t>& roomsInView,
-                                               const RoomPortals& portals, bool everyMap)
+                                               const std::vector<std::size_t>& drawOrder, const RoomPortals& portals,
+                                               bool everyMap)
 {
-    PassCounts counts;
-    if (frame.shadowMode == 0) {
-        return counts;
+    ++frameNumber;
+    frameCounts = {};
+    depthProgram = program;
+    faceDepthProgram = faceProgram;
+    if (frame.shadowMode == 0 || pool.empty()) {
+        return frameCounts;
     }
     glViewport(0, 0, shadowMapSize, shadowMapSize);
-    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
-    const glm::mat4 viewProjection = frame.projection * frame.view;
-    const auto& rooms = Level::Scene::Instance().rooms;
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-        const Level::SceneRoom& room = rooms[i];
-        if (room.lights.empty()) {
+    const auto needed = [&](std::size_t room) {
+        return Lit(room) && (everyMap || (room < roomsInView.size() && roomsInView[room] != 0));
+    };
+    // The maps of the rooms in view are theirs for the frame, before any room
+    // takes a map; of more rooms than maps, the nearest ones, drawn first, so
+    // the rest can take the maps the scene pass is done with.
+    std::size_t kept = 0;
+    for (const std::size_t room : drawOrder) {
+        if (!needed(room)) {
             continue;
         }
-        // A room's map is only read while drawing that room: an unseen room's map
-        // can wait until the room comes into view.
-        // Of a seen map only the regions of the faces that show a change are
-        // rendered again, and of those only the ones whose shadow the view takes in.
-        const glm::vec3 lightPos = room.lights.front().position + offset;
-        ShadowMap& map = At(i);
-        ShadowMapUpdate update = ShadowMapUpdate::Everything();
-        if (!everyMap) {
-            if (roomsInView[i] == 0) {
+        if (kept++ == pool.size()) {
+            break;
+        }
+        const std::size_t map = MapIndexOf(room);
+        if (map != noMap) {
+            pool[map].lastUsed = frameNumber;
+        }
+    }
+    // A room's map is only read while drawing that room: an unseen room's map
+    // can wait until the room comes into view. Rooms beyond the pool, nearest
+    // last, get theirs in the scene pass.
+    for (const std::size_t room : drawOrder) {
+        if (!needed(room)) {
+            continue;
+        }
+        std::size_t map = MapIndexOf(room);
+        if (map == noMap) {
+            map = FreeMap(false);
+            if (map == noMap) {
                 continue;
             }
-            update = map.content.Changes(room, lightPos, frame.nearPlane, frame.farPlane);
-            glm::vec3 low;
-            glm::vec3 high;
-            RoomDrawBounds(room, low, high);
-            // Through a door far off, only the part of the room the door shows.
-            const ViewFrustum view(portals.NarrowedViewProjection(i, viewProjection));
-            update.faces &= FacesShadowingTheView(update, lightPos, frame.nearPlane, frame.farPlane, low, high, view);
+            Give(map, room);
         }
-        if (update.Nothing()) {
+        RenderInView(room, pool[map], frame, portals, everyMap);
+    }
+    if (!everyMap) {
+        PrepareAhead(frame, roomsInView, drawOrder, portals);
+    }
+    return frameCounts;
+}
+
+void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
+                              const std::vector<std::size_t>& drawOrder, const RoomPortals& portals)
+{
+    portals.RoomsBeyondView(frame.eye, roomsInView, beyondView);
+    // The rooms that hold a map keep it before a nearer one takes one.
+    for (const std::size_t room : beyondView) {
+        const std::size_t map = MapIndexOf(room);
+        if (map != noMap && Lit(room)) {
+            pool[map].lastUsed = frameNumber;
+        }
+    }
+    // First the faces of the rooms in view that the view has not yet turned
+    // to, nearest first, then the rooms beyond.
+    ahead.clear();
+    for (const std::size_t room : drawOrder) {
+        if (room < roomsInView.size() && roomsInView[room] != 0 && MapIndexOf(room) != noMap && Lit(room)) {
+            ahead.push_back(room);
+        }
+    }
+    ahead.insert(ahead.end(), beyondView.begin(), beyondView.end());
+    std::uint32_t budget = preparedFacesPerFrame;
+    for (const std::size_t room : ahead) {
+        if (budget == 0) {
+            break;
+        }
+        if (!Lit(room)) {
             continue;
         }
-        RenderRoom(i, program, offset, frame.nearPlane, frame.farPlane, update, faceProgram);
-        map.content.Record(room, lightPos, frame.nearPlane, frame.farPlane, update.faces);
-        ++counts.maps;
-        counts.faces += static_cast<std::size_t>(std::popcount(update.faces));
+        std::size_t map = MapIndexOf(room);
+        if (map == noMap) {
+            map = FreeMap(false);
+            if (map == noMap) {
+                break;
+            }
+            Give(map, room);
+        }
+        ShadowMapUpdate update;
+        update.faces = pool[map].map.content.MissingFaces();
+        budget -= RenderAhead(room, pool[map], update, budget, frame);
     }
-    return counts;
+    // Then, by turns, what moved since in the faces the view does not show, so
+    // a face that comes into view has only a frame's motion to catch up on.
+    ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
+                               [this](std::size_t room) { return !Lit(room) || MapIndexOf(room) == noMap; }),
+                ahead.end());
+    std::stable_sort(ahead.begin(), ahead.end(), [this](std::size_t a, std::size_t b) {
+        return pool[MapIndexOf(a)].refreshed < pool[MapIndexOf(b)].refreshed;
+    });
+    const auto& rooms = Level::Scene::Instance().rooms;
+    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    for (const std::size_t room : ahead) {
+        if (budget == 0) {
+            break;
+        }
+        Slot& slot = pool[MapIndexOf(room)];
+        const glm::vec3 lightPos = rooms[room].lights.front().position + offset;
+        budget -=
+            RenderAhead(room, slot, slot.map.content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane),
+                        budget, frame);
+        slot.refreshed = frameNumber;
+    }
+}
+
+std::uint32_t ShadowMaps::RenderAhead(std::size_t index, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
+                                      const FrameState& frame)
+{
+    // From where the last turn stopped, so every face gets its turn.
+    std::uint32_t taken = 0;
+    std::uint32_t count = 0;
+    for (std::uint32_t step = 0; step < 6 && count < budget; ++step) {
+        const std::uint32_t face = (slot.nextFace + step) % 6;
+        if ((update.faces & (1u << face)) != 0) {
+            taken |= 1u << face;
+            ++count;
+            slot.nextFace = (face + 1) % 6;
+        }
+    }
+    if (taken == 0) {
+        return 0;
+    }
+    update.faces = taken;
+    const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
+    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
+    slot.map.content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
+    frameCounts.preparedFaces += count;
+    return count;
+}
+
+std::uint32_t ShadowMaps::DepthMapFor(std::size_t room, const FrameState& frame, const RoomPortals& portals,
+                                      bool everyMap)
+{
+    if (pool.empty()) {
+        return 0;
+    }
+    std::size_t map = MapIndexOf(room);
+    if (map == noMap && frame.shadowMode != 0 && Lit(room)) {
+        map = FreeMap(true);
+        if (map == noMap) {
+            map = 0;
+            for (std::size_t i = 1; i < pool.size(); ++i) {
+                map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
+            }
+        }
+        Slot& slot = Give(map, room);
+        GLint framebuffer = 0;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glViewport(0, 0, shadowMapSize, shadowMapSize);
+        RenderInView(room, slot, frame, portals, everyMap);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+    if (map == noMap) {
+        // Nothing reads the shadows of an unlit room or of a frame without them;
+        // any cube map keeps the sampler's unit of its own type.
+        return pool.front().map.shadowDepthMap;
+    }
+    pool[map].drawn = frameNumber;
+    return pool[map].map.shadowDepthMap;
 }
 
 void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const ShadowPassArea& area)

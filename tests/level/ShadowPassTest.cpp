@@ -20,11 +20,11 @@ using Renderer::OpenGL::shadowMapSize;
 // Exact in every depth format, and never left by a pass, which clears to 1 first.
 constexpr float sentinelDepth = 0.0f;
 
-// Face (+x, -x, +y, -y, +z, -z) of the room's map, rows from the bottom.
-std::vector<float> FaceTexels(const Level::SceneRoom& room, int face)
+// Face (+x, -x, +y, -y, +z, -z) of the map, rows from the bottom.
+std::vector<float> FaceTexels(const Renderer::OpenGL::ShadowMap& map, int face)
 {
     std::vector<float> texels(static_cast<std::size_t>(shadowMapSize * shadowMapSize));
-    glBindTexture(GL_TEXTURE_CUBE_MAP, LevelRendererTest::MapOf(room).shadowDepthMap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);
     glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                   texels.data());
     return texels;
@@ -34,7 +34,7 @@ std::vector<float> FaceTexels(const Level::SceneRoom& room, int face)
 // centre, which all see the same wall or the same gap.
 float CentreDepth(const Level::SceneRoom& room, int face)
 {
-    const auto texels = FaceTexels(room, face);
+    const auto texels = FaceTexels(LevelRendererTest::MapOf(room), face);
     const int half = shadowMapSize / 2;
     float sum = 0.0f;
     for (int y = half - 1; y <= half; ++y) {
@@ -50,9 +50,9 @@ bool HasDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
     return std::find(room.doors.begin(), room.doors.end(), side) != room.doors.end();
 }
 
-void FillWithSentinel(const Level::SceneRoom& room)
+void FillWithSentinel(const Renderer::OpenGL::ShadowMap& map)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, LevelRendererTest::MapOf(room).shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.shadowFramebuffer);
     glClearDepth(sentinelDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClearDepth(1.0);
@@ -60,11 +60,11 @@ void FillWithSentinel(const Level::SceneRoom& room)
 }
 
 // Texels of all six faces that no longer hold the sentinel.
-std::size_t ChangedTexels(const Level::SceneRoom& room)
+std::size_t ChangedTexels(const Renderer::OpenGL::ShadowMap& map)
 {
     std::size_t changed = 0;
     for (int face = 0; face < 6; ++face) {
-        const auto texels = FaceTexels(room, face);
+        const auto texels = FaceTexels(map, face);
         changed += static_cast<std::size_t>(
             std::count_if(texels.begin(), texels.end(), [](float depth) { return depth != sentinelDepth; }));
     }
@@ -141,6 +141,8 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The rooms share the pool's maps: a frame renders every lit room's map, and
+// the rooms that hold a map when the frame ends are the last it rendered.
 TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRoom)
 {
     BuildLevel(1234);
@@ -148,33 +150,37 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
     // Every lit room, not only those in view that changed.
     renderer->renderEveryShadowMap = true;
     auto& rooms = TheScene().rooms;
-    // Maps get their storage at their first pass; give every one its storage
-    // first, so the frames below can be watched texel by texel.
-    glViewport(0, 0, shadowMapSize, shadowMapSize);
-    for (auto& room : rooms) {
-        ShadowPass(room, renderer->shaders.at(ShaderProgram::ShadowsDepth).id, glm::vec3(0.0f));
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // A room without a light has no shadow origin: its map is left alone.
+    auto& maps = renderer->shadowMaps;
+    ASSERT_GT(rooms.size(), maps.Count()) << "more rooms than maps, so the rooms take turns";
+    // A room without a light has no shadow origin: it takes no map.
     Level::SceneRoom& unlit = rooms.back();
     unlit.lights.clear();
+    std::size_t lit = 0;
+    for (const auto& room : rooms) {
+        lit += room.lights.empty() ? 0 : 1;
+    }
 
     for (const std::uint32_t mode : {0u, 1u, 2u, 3u}) {
         SCOPED_TRACE("shadow mode " + std::to_string(mode));
         Settings::Instance().shadowMode = mode;
-        for (const auto& room : rooms) {
-            FillWithSentinel(room);
+        for (std::size_t m = 0; m < maps.Count(); ++m) {
+            FillWithSentinel(maps.PoolMap(m));
         }
         renderer->RenderFrame();
 
+        EXPECT_EQ(renderer->passTimes.shadowMapsRendered, mode != 0 ? lit : 0u);
         for (std::size_t r = 0; r < rooms.size(); ++r) {
-            const bool rendered = mode != 0 && !rooms[r].lights.empty();
-            const std::size_t changed = ChangedTexels(rooms[r]);
-            if (rendered) {
-                EXPECT_GT(changed, 0u) << "room " << r;
-            } else {
-                EXPECT_EQ(changed, 0u) << "room " << r;
+            const std::size_t map = maps.MapIndexOf(r);
+            if (mode != 0 && !rooms[r].lights.empty()) {
+                if (map != Renderer::OpenGL::ShadowMaps::noMap) {
+                    EXPECT_GT(ChangedTexels(maps.PoolMap(map)), 0u) << "room " << r;
+                }
+            } else if (mode != 0) {
+                EXPECT_EQ(map, Renderer::OpenGL::ShadowMaps::noMap) << "room " << r;
             }
+        }
+        for (std::size_t m = 0; m < maps.Count() && mode == 0; ++m) {
+            EXPECT_EQ(ChangedTexels(maps.PoolMap(m)), 0u) << "map " << m;
         }
         EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).id, "shadows"), static_cast<GLint>(mode));
         GLint viewport[4] = {};
@@ -215,7 +221,7 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
     const auto wholeMap = [&] {
         std::vector<float> texels;
         for (int face = 0; face < 6; ++face) {
-            const auto faceTexels = FaceTexels(room, face);
+            const auto faceTexels = FaceTexels(LevelRendererTest::MapOf(room), face);
             texels.insert(texels.end(), faceTexels.begin(), faceTexels.end());
         }
         return texels;

@@ -113,6 +113,34 @@ TEST(RoomPortals, DrawOrderGoesByDistanceToEachRoomsBox)
     EXPECT_EQ(otherScene, (std::vector<std::size_t>{2, 1, 0})) << "left as it is";
 }
 
+// The rooms whose shadows are prepared: one door from a room in view, not in
+// view themselves, nearest first; each once however many rooms in view lead to it.
+TEST(RoomPortals, RoomsBeyondViewAreOneDoorFromTheViewNearestFirst)
+{
+    RoomPortals portals;
+    portals.Build(SmallFloor());
+    struct Case {
+        const char* name;
+        glm::vec3 eye;
+        std::vector<std::uint8_t> inView; // A, C, B, G
+        std::vector<std::size_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"in A seeing A alone: C and G, G nearer", {2, 0, 3}, {1, 0, 0, 0}, {3, 1}},
+        {"in A seeing A and C: B beyond C, G beside A", {2, 0, 3}, {1, 1, 0, 0}, {3, 2}},
+        {"in B seeing B alone: C only", {30, 0, 0}, {0, 0, 1, 0}, {1}},
+        {"seeing every room: none", {2, 0, 3}, {1, 1, 1, 1}, {}},
+        {"seeing B and G, both leading to A and C", {2, 0, 3}, {0, 0, 1, 1}, {0, 1}},
+    };
+    std::vector<std::size_t> beyond{9};
+    for (const Case& c : cases) {
+        portals.RoomsBeyondView(c.eye, c.inView, beyond);
+        EXPECT_EQ(beyond, c.expected) << c.name;
+    }
+    portals.RoomsBeyondView({2, 0, 3}, {1, 0, 0}, beyond);
+    EXPECT_TRUE(beyond.empty()) << "a scene of another size";
+}
+
 TEST(RoomPortals, SceneOfAnotherSizeOrNoneBuiltFindsEveryRoom)
 {
     const View ahead{"", {0, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, ""};

@@ -3,6 +3,7 @@
 // literal way: every room's map every frame, every room drawn, the general
 // lighting programs.
 #include "level/LevelRendererFixture.h"
+#include "support/ProcessFigures.h"
 
 #include "render/Camera.h"
 
@@ -14,13 +15,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace oru::quor;
+using oru::quor::Testing::CountLiveObjects;
 using oru::quor::Testing::LevelRendererTest;
+using oru::quor::Testing::LiveObjects;
 
 // One frame of the walk: when it happens, where the camera stands (a fraction of
 // the way along the room centres) and what changes just before it.
@@ -142,10 +146,22 @@ class ShadowReuseTest : public LevelRendererTest {
                 float yaw = 0.0f;
                 glm::vec3 inset(0.0f);
                 switch (door) {
-                case oru::pcg::PositiveX: yaw = 0.0f; inset.x = room.width / 2.0f - 0.3f; break;
-                case oru::pcg::NegativeX: yaw = 180.0f; inset.x = -(room.width / 2.0f - 0.3f); break;
-                case oru::pcg::PositiveZ: yaw = 90.0f; inset.z = room.depth / 2.0f - 0.3f; break;
-                case oru::pcg::NegativeZ: yaw = -90.0f; inset.z = -(room.depth / 2.0f - 0.3f); break;
+                case oru::pcg::PositiveX:
+                    yaw = 0.0f;
+                    inset.x = room.width / 2.0f - 0.3f;
+                    break;
+                case oru::pcg::NegativeX:
+                    yaw = 180.0f;
+                    inset.x = -(room.width / 2.0f - 0.3f);
+                    break;
+                case oru::pcg::PositiveZ:
+                    yaw = 90.0f;
+                    inset.z = room.depth / 2.0f - 0.3f;
+                    break;
+                case oru::pcg::NegativeZ:
+                    yaw = -90.0f;
+                    inset.z = -(room.depth / 2.0f - 0.3f);
+                    break;
                 }
                 for (const float turn : {-55.0f, 0.0f, 55.0f}) {
                     poses.push_back({floorCentre + inset, yaw + turn});
@@ -251,9 +267,7 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
         times.push_back(1.0 + 0.15 * frame);
     }
     const auto everyMap = Capture(true, poses, times);
-    for (auto& sceneRoom : TheScene().rooms) {
-        LevelRendererTest::MapOf(sceneRoom).content.Forget();
-    }
+    renderer->shadowMaps.ForgetContents();
     const auto reused = Capture(false, poses, times);
     ExpectSamePictures(everyMap, reused);
 }
@@ -321,6 +335,164 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
         lit += room.lights.empty() ? 0 : 1;
     }
     EXPECT_EQ(renderer->passTimes.shadowMapsRendered, lit);
+}
+
+// The way through every room of the floor, depth first from the start room:
+// each room's centre and the middle of its door on the way to the next room
+// and back, at standing height.
+std::vector<glm::vec3> WalkThroughEveryRoom()
+{
+    const auto& rooms = Level::Scene::Instance().rooms;
+    const auto centre = [](const oru::pcg::Room& room) {
+        return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+    };
+    const auto door = [&](const oru::pcg::Room& room, oru::pcg::DoorDirection side) {
+        glm::vec3 point = centre(room);
+        switch (side) {
+        case oru::pcg::PositiveX:
+            point.x += room.width / 2.0f;
+            break;
+        case oru::pcg::NegativeX:
+            point.x -= room.width / 2.0f;
+            break;
+        case oru::pcg::PositiveZ:
+            point.z += room.depth / 2.0f;
+            break;
+        case oru::pcg::NegativeZ:
+            point.z -= room.depth / 2.0f;
+            break;
+        }
+        return point;
+    };
+    std::vector<glm::vec3> points;
+    std::vector<bool> visited(rooms.size(), false);
+    const auto walk = [&](auto&& self, std::size_t at) -> void {
+        visited[at] = true;
+        const oru::pcg::Room& room = rooms[at].room;
+        points.push_back(centre(room));
+        for (std::size_t d = 0; d < room.doors.size() && d < room.linkedRooms.size(); ++d) {
+            for (std::size_t next = 0; next < rooms.size(); ++next) {
+                if (visited[next] || rooms[next].room.centre != room.linkedRooms[d].centre) {
+                    continue;
+                }
+                points.push_back(door(room, room.doors[d]));
+                self(self, next);
+                points.push_back(door(room, room.doors[d]));
+                points.push_back(centre(room));
+            }
+        }
+    };
+    walk(walk, 0);
+    return points;
+}
+
+// Walking through every room of a large floor: the rooms take the pool's maps in
+// turn, no map is ever made on the way, and every room in view is drawn with a
+// map of its own.
+TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRoom)
+{
+    renderer->ordinaryRoomCount = 40;
+    BuildLevel(1234);
+    renderer->ordinaryRoomCount = 10;
+    renderer->InitCamera();
+    auto& maps = renderer->shadowMaps;
+    ASSERT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize);
+    const auto& rooms = TheScene().rooms;
+    ASSERT_GT(rooms.size(), 40u);
+    const LiveObjects before = CountLiveObjects();
+
+    const std::vector<glm::vec3> points = WalkThroughEveryRoom();
+    std::vector<bool> heldAMap(rooms.size(), false);
+    std::size_t mostInView = 0;
+    Renderer::OpenGL::Camera& camera = *renderer->camera;
+    for (std::size_t p = 0; p + 1 < points.size(); ++p) {
+        const glm::vec3 heading = points[p + 1] - points[p];
+        camera.position = points[p];
+        camera.yaw = glm::degrees(std::atan2(heading.z, heading.x));
+        camera.pitch = -5.0f;
+        camera.UpdateVectors();
+        clock += 0.1;
+        renderer->RenderFrame();
+
+        EXPECT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize) << "point " << p;
+        std::vector<std::size_t> holders(maps.Count(), 0);
+        const auto& inView = renderer->sceneDrawing.RoomsInView();
+        std::size_t seen = 0;
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const std::size_t map = maps.MapIndexOf(r);
+            if (map != Renderer::OpenGL::ShadowMaps::noMap) {
+                ASSERT_LT(map, maps.Count());
+                ++holders[map];
+                heldAMap[r] = true;
+            }
+            if (inView[r] != 0) {
+                ++seen;
+                EXPECT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "room " << r << " in view at point " << p;
+            }
+        }
+        mostInView = std::max(mostInView, seen);
+        for (std::size_t m = 0; m < holders.size(); ++m) {
+            EXPECT_LE(holders[m], 1u) << "map " << m << " at point " << p;
+        }
+    }
+    // A map is a cube texture and two framebuffers.
+    const LiveObjects after = CountLiveObjects();
+    EXPECT_EQ(after.textures, before.textures) << "no map made or lost on the way";
+    EXPECT_EQ(after.framebuffers, before.framebuffers);
+    EXPECT_EQ(std::count(heldAMap.begin(), heldAMap.end(), true), static_cast<std::ptrdiff_t>(rooms.size()))
+        << "every room came into view or next to it";
+    std::cout << rooms.size() << " rooms, " << points.size() << " points, at most " << mostInView
+              << " rooms in view at once\n";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A room whose map another room took renders it again when it comes back,
+// whether it comes straight into view or is prepared from the room next door:
+// the picture is the very one it showed before.
+TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    auto& maps = renderer->shadowMaps;
+    const std::vector<glm::vec3> points = WalkThroughEveryRoom();
+    ASSERT_GE(points.size(), 3u);
+    // The start room from its centre, looking through its door, at one instant.
+    const glm::vec3 heading = points[1] - points[0];
+    const Pose start{points[0], glm::degrees(std::atan2(heading.z, heading.x)), -15.0f};
+    const auto first = Capture(false, {start}, {1.0});
+    ASSERT_NE(maps.MapIndexOf(0), Renderer::OpenGL::ShadowMaps::noMap);
+
+    const auto giveAway = [&] {
+        // The far half of the floor, a room at a time: the rooms there and
+        // beyond their doors take more maps than the pool holds.
+        const auto& rooms = TheScene().rooms;
+        std::vector<Pose> away;
+        for (std::size_t r = rooms.size() - 1; r > rooms.size() / 2; --r) {
+            const oru::pcg::Room& room = rooms[r].room;
+            away.push_back({glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]),
+                            90.0f * static_cast<float>(r % 4)});
+        }
+        Capture(false, away, std::vector<double>(away.size(), 2.0));
+        EXPECT_EQ(maps.MapIndexOf(0), Renderer::OpenGL::ShadowMaps::noMap) << "the start room's map was taken";
+    };
+
+    giveAway();
+    const auto straightBack = Capture(false, {start}, {1.0});
+    EXPECT_TRUE(first == straightBack) << "exactly the picture it showed";
+
+    giveAway();
+    // In the next room, back to the start room's door: the start room is beyond
+    // the view and its map is prepared, then the eye steps back in.
+    const glm::vec3 nextRoom = points[2];
+    const float awayFromDoor = glm::degrees(std::atan2(points[2].z - points[1].z, points[2].x - points[1].x));
+    Capture(false, std::vector<Pose>(20, Pose{nextRoom, awayFromDoor}), std::vector<double>(20, 1.5));
+    EXPECT_EQ(renderer->sceneDrawing.RoomsInView()[0], 0) << "the start room was out of view";
+    const std::size_t map = maps.MapIndexOf(0);
+    ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "the start room's map was prepared";
+    EXPECT_EQ(maps.PoolMap(map).content.MissingFaces(), 0u) << "all of it";
+    const auto prepared = Capture(false, {start}, {1.0});
+    EXPECT_TRUE(first == prepared) << "exactly the picture it showed";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
