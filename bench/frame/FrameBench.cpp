@@ -414,8 +414,10 @@ class FrameBench {
 void PeakMemoryPerFloor()
 {
     for (const int rooms : {10, 40, 200}) {
-        const std::string command =
-            "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' memory " + std::to_string(rooms);
+        std::string command = "'";
+        command += std::filesystem::read_symlink("/proc/self/exe").string();
+        command += "' memory ";
+        command += std::to_string(rooms);
         std::fflush(stdout);
         if (std::system(command.c_str()) != 0) {
             std::printf("peak resident memory, %d rooms: the walk failed\n", rooms);
