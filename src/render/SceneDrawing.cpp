@@ -69,7 +69,9 @@ void SceneDrawing::PrepareLighting(const FrameState& frame, bool literal)
 {
     for (const Level::SceneRoom& room : Level::Scene::Instance().rooms) {
         LightingProgram(ShaderProgram::Basic, frame, room.lights.size(), literal);
-        LightingProgram(ShaderProgram::MaterialMaps, frame, room.lights.size(), literal);
+        if (!room.sceneTargets.empty()) {
+            LightingProgram(ShaderProgram::MaterialMaps, frame, room.lights.size(), literal);
+        }
     }
 }
 
