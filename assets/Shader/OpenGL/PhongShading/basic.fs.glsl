@@ -9,11 +9,12 @@
 // The renderer builds variants of this program with some switches fixed by a
 // define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1), FIXED_LIGHT_COUNT
 // (0-8). The software rasterizer runs both sides of every branch, so the code a
-// switch turns off only stops costing when it is left out of the program; and it
-// reads a light picked by a loop counter lane by lane, which costs more than the
-// light's whole lighting, while a fixed count unrolls the loop into fixed
-// entries. Without the defines the uniforms decide, and both ways compute the
-// same colours.
+// switch turns off only stops costing when it is left out of the program. It
+// also reads a light picked by a loop counter lane by lane, which costs more
+// than the light's whole lighting; with a fixed count the loop unrolls into
+// fixed entries, and the first light's shadow, asked for under "i == 0", is
+// computed once. Without the defines the uniforms decide, and both ways compute
+// the same colours.
 #ifdef FIXED_SHADOWS
 #define SHADOWS FIXED_SHADOWS
 #else
@@ -193,14 +194,12 @@ void main()
     vec3 normal = SurfaceNormal(geometricNormal);
     vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
 
-    // Only the first light casts a shadow. Taken out of the loop, because under
-    // "i == 0" the rasterizer would pay for its taps on every light. The geometric
-    // normal decides it: a normal map must not move the shadow.
     int lightCount = LIGHT_COUNT;
-    float firstShadow = (SHADOWS != 0 && lightCount > 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
     vec3 colour = vec3(0.0);
     for (int i = 0; i < lightCount; ++i) {
-        colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, i == 0 ? firstShadow : 0.0);
+        // The geometric normal decides the shadow: a normal map must not move it.
+        float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
+        colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, shadow);
     }
     FragColor = vec4(colour * addedColor, 1.0);
 }
