@@ -121,10 +121,6 @@ void OpenGLRenderer::InitShaders()
 {
     LogEvent("OpenGL Renderer Init Shaders");
     BuildPrograms(shaders);
-    // The frame's own lighting programs, built now rather than in the first frame.
-    const FrameState frame = FrameState::FromSettings(Settings::Instance());
-    sceneDrawing.LightingProgram(ShaderProgram::Basic, frame, renderEveryShadowMap);
-    sceneDrawing.LightingProgram(ShaderProgram::MaterialMaps, frame, renderEveryShadowMap);
 }
 
 std::string OpenGLRenderer::GetOpenGLDetails()
@@ -169,6 +165,9 @@ void OpenGLRenderer::CreateGeometry()
     // After every room has its own light: corridors, start and goal take their
     // neighbours' lights in place of theirs.
     Level::BorrowLights(rooms);
+    // The lighting programs the level's rooms need, built now rather than in the
+    // frame a room first comes into view.
+    sceneDrawing.PrepareLighting(FrameState::FromSettings(settings), renderEveryShadowMap);
 
     if (parameter.printSeed) {
         LogEvent(Level::SeedUsedMessage(parameter.seed));

@@ -61,15 +61,16 @@ void BuildPrograms(ProgramTable& programs)
 }
 
 const Resources::Shader& LightingPrograms::Get(const ProgramTable& programs, ShaderProgram key,
-                                               std::uint32_t shadowMode, bool normalMapping)
+                                               std::uint32_t shadowMode, bool normalMapping, std::size_t lightCount)
 {
     const Resources::Shader& general = programs.at(key);
     if (!general.Linked()) {
         return general;
     }
     shadowMode = std::min<std::uint32_t>(shadowMode, 3);
+    const auto lights = static_cast<std::uint32_t>(std::min<std::size_t>(lightCount, maxLights));
     const std::uint32_t variant =
-        (static_cast<std::uint32_t>(key) << 3) | (shadowMode << 1) | (normalMapping ? 1u : 0u);
+        (static_cast<std::uint32_t>(key) << 7) | (lights << 3) | (shadowMode << 1) | (normalMapping ? 1u : 0u);
     const auto found = variants.find(variant);
     if (found != variants.end()) {
         return found->second;
@@ -77,7 +78,8 @@ const Resources::Shader& LightingPrograms::Get(const ProgramTable& programs, Sha
     const auto sources = std::find_if(programSources.begin(), programSources.end(),
                                       [key](const ProgramSources& entry) { return entry.key == key; });
     const std::string defines = "#define FIXED_SHADOWS " + std::to_string(shadowMode) +
-                                "\n#define FIXED_NORMAL_MAPPING " + (normalMapping ? "1" : "0") + "\n";
+                                "\n#define FIXED_NORMAL_MAPPING " + (normalMapping ? "1" : "0") +
+                                "\n#define FIXED_LIGHT_COUNT " + std::to_string(lights) + "\n";
     Resources::Shader built(GetAssetPath(sources->vertex), GetAssetPath(sources->fragment), std::string(), defines);
     if (!built.Linked()) {
         return general;

@@ -2,6 +2,7 @@
 
 #include "resources/Shader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -28,13 +29,17 @@ using ProgramTable = std::unordered_map<ShaderProgram, Resources::Shader>;
 // sets the samplers that never change. ShadowsDepth is left current.
 void BuildPrograms(ProgramTable& programs);
 
-// The lighting programs (Basic or MaterialMaps) with the frame's shadow mode and
-// normal mapping fixed in their source, built on first use. A program of the
-// table that did not link is used as it is, and so is one whose variant fails.
+// The lighting programs (Basic or MaterialMaps) with the frame's shadow mode,
+// normal mapping and the room's number of lights fixed in their source, built
+// on first use. A program of the table that did not link is used as it is, and
+// so is one whose variant fails.
 class LightingPrograms {
   public:
+    // The most lights the programs read; a room with more is lit by this many.
+    static constexpr std::uint32_t maxLights = 8;
+
     const Resources::Shader& Get(const ProgramTable& programs, ShaderProgram key, std::uint32_t shadowMode,
-                                 bool normalMapping);
+                                 bool normalMapping, std::size_t lightCount);
 
   private:
     std::unordered_map<std::uint32_t, Resources::Shader> variants;

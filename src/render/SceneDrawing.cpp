@@ -56,12 +56,23 @@ void SceneDrawing::FindRoomsInView(const FrameState& frame, bool everyRoom)
     portals.SortNearestFirst(frame.eye, roomDrawOrder);
 }
 
-const Resources::Shader& SceneDrawing::LightingProgram(ShaderProgram key, const FrameState& frame, bool literal)
+const Resources::Shader& SceneDrawing::LightingProgram(ShaderProgram key, const FrameState& frame,
+                                                       std::size_t lightCount, bool literal)
 {
     if (literal) {
         return programs.at(key);
     }
-    return lighting.Get(programs, key, frame.shadowMode, frame.normalMapping);
+    return lighting.Get(programs, key, frame.shadowMode, frame.normalMapping, lightCount);
+}
+
+void SceneDrawing::PrepareLighting(const FrameState& frame, bool literal)
+{
+    for (const Level::SceneRoom& room : Level::Scene::Instance().rooms) {
+        LightingProgram(ShaderProgram::Basic, frame, room.lights.size(), literal);
+        if (!room.sceneTargets.empty()) {
+            LightingProgram(ShaderProgram::MaterialMaps, frame, room.lights.size(), literal);
+        }
+    }
 }
 
 void SceneDrawing::SetFrameUniforms(const FrameState& frame) const
@@ -86,7 +97,7 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
         // and the clipping of its triangles.
         if (roomsInView[i] != 0) {
             const std::uint32_t depthMap = shadowMaps.DepthMapFor(i, frame, portals, literal);
-            const auto& basic = LightingProgram(ShaderProgram::Basic, frame, literal);
+            const auto& basic = LightingProgram(ShaderProgram::Basic, frame, room.lights.size(), literal);
             basic.Use();
             basic.SetMat4("view", frame.view);
             basic.SetMat4("projection", frame.projection);
@@ -116,7 +127,7 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
 void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t depthMap, const FrameState& frame,
                                    const std::vector<glm::vec3>& lightPositions, DebugDrawing& debug, bool literal)
 {
-    const auto& program = LightingProgram(ShaderProgram::MaterialMaps, frame, literal);
+    const auto& program = LightingProgram(ShaderProgram::MaterialMaps, frame, room.lights.size(), literal);
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         Resources::Model& model =
             Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));

@@ -41,8 +41,14 @@ class SceneDrawing {
     const RoomPortals& Portals() const { return portals; }
 
     // The lighting program (Basic or MaterialMaps) for the frame's shadow mode
-    // and normal mapping; with literal set, the table's own program.
-    const Resources::Shader& LightingProgram(ShaderProgram key, const FrameState& frame, bool literal);
+    // and normal mapping and a room's number of lights; with literal set, the
+    // table's own program.
+    const Resources::Shader& LightingProgram(ShaderProgram key, const FrameState& frame, std::size_t lightCount,
+                                             bool literal);
+
+    // Builds the lighting programs of the frame's switches for every number of
+    // lights a room of the level has.
+    void PrepareLighting(const FrameState& frame, bool literal);
 
     void SetFrameUniforms(const FrameState& frame) const;
     // Each room in view with its meshes and targets, lit by its lights and

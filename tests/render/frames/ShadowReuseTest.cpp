@@ -187,6 +187,16 @@ class ShadowReuseTest : public LevelRendererTest {
         corner = glm::vec3(room.width / 2.0f - 1.0f, 0.0f, room.depth / 2.0f - 1.0f);
     }
 
+    // The centre of the room lit by the most lights, at standing height.
+    static glm::vec3 MostLitRoom()
+    {
+        const auto& rooms = TheScene().rooms;
+        const auto mostLit = std::max_element(
+            rooms.begin(), rooms.end(), [](const auto& a, const auto& b) { return a.lights.size() < b.lights.size(); });
+        const oru::pcg::Room& room = mostLit->room;
+        return {room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]};
+    }
+
     // Poses with a time each: the targets swing from one frame to the next.
     std::vector<std::vector<std::uint8_t>> Capture(bool everyMapEveryFrame, const std::vector<Pose>& poses,
                                                    const std::vector<double>& times = {})
@@ -272,9 +282,10 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
     ExpectSamePictures(everyMap, reused);
 }
 
-// The frame draws with lighting programs built for its shadow mode and normal
-// mapping; the literal way draws with the general programs, whose uniforms
-// decide. Both must light every pixel alike, in every mode.
+// The frame draws with lighting programs built for its shadow mode, normal
+// mapping and each room's number of lights; the literal way draws with the
+// general programs, whose uniforms decide. Both must light every pixel alike, in
+// every mode, in the busiest room and in the one with the most lights.
 TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
 {
     BuildLevel(1234);
@@ -282,7 +293,11 @@ TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
-    const std::vector<Pose> poses{{floorCentre + corner, -135.0f, -15.0f}, {floorCentre - corner, 45.0f, 5.0f}};
+    const glm::vec3 mostLit = MostLitRoom();
+    const std::vector<Pose> poses{{floorCentre + corner, -135.0f, -15.0f},
+                                  {floorCentre - corner, 45.0f, 5.0f},
+                                  {mostLit, 0.0f, -20.0f},
+                                  {mostLit, 180.0f, -20.0f}};
     clock = 1.3;
     for (const std::uint32_t mode : {0u, 1u, 2u, 3u}) {
         for (const bool normalMapping : {false, true}) {

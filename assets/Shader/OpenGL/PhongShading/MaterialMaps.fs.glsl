@@ -12,10 +12,14 @@
 #define MAX_POINT_LIGHTS 8
 
 // The renderer builds variants of this program with some switches fixed by a
-// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1). The software
-// rasterizer runs both sides of every branch, so the code a switch turns off
-// only stops costing when it is left out of the program. Without the defines
-// the uniforms decide, and both ways compute the same colours.
+// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1), FIXED_LIGHT_COUNT
+// (0-8). The software rasterizer runs both sides of every branch, so the code a
+// switch turns off only stops costing when it is left out of the program. It
+// also reads a light picked by a loop counter lane by lane, which costs more
+// than the light's whole lighting; with a fixed count the loop unrolls into
+// fixed entries, and the first light's shadow, asked for under "i == 0", is
+// computed once. Without the defines the uniforms decide, and both ways compute
+// the same colours.
 #ifdef FIXED_SHADOWS
 #define SHADOWS FIXED_SHADOWS
 #else
@@ -25,6 +29,11 @@
 #define NORMAL_MAPPING FIXED_NORMAL_MAPPING
 #else
 #define NORMAL_MAPPING useNormalMapping
+#endif
+#ifdef FIXED_LIGHT_COUNT
+#define LIGHT_COUNT FIXED_LIGHT_COUNT
+#else
+#define LIGHT_COUNT min(NR_POINTLIGHTS_SET, MAX_POINT_LIGHTS)
 #endif
 
 struct Material {
@@ -151,7 +160,7 @@ float ShadowOfFirstLight(vec3 normal)
 
 vec3 ShadowDepthView(vec3 normal)
 {
-    if (NR_POINTLIGHTS_SET < 1) {
+    if (LIGHT_COUNT < 1) {
         return vec3(0.0);
     }
     vec3 fromLight = fs_in.FragPos - lightPos[0];
@@ -204,7 +213,7 @@ void main()
     vec3 normal = SurfaceNormal(geometricNormal);
     vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
 
-    int lightCount = min(NR_POINTLIGHTS_SET, MAX_POINT_LIGHTS);
+    int lightCount = LIGHT_COUNT;
     vec3 colour = vec3(0.0);
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
