@@ -23,10 +23,12 @@ class RenderScale {
     static constexpr std::size_t framesPerDecision = 8;
     // The most one decision moves the scale down.
     static constexpr float largestStepDown = 0.1f;
-    // A step up must leave the predicted frame this far under the budget.
-    static constexpr double headroomToGrow = 0.9;
-    // A frame this far over the budget counts as missing it.
-    static constexpr double toleranceToShrink = 1.05;
+    // A step up must leave the predicted frame this far under the budget, so
+    // the median settles under the budget, not on it, and one step up can
+    // never be followed by a step back down.
+    static constexpr double headroomToGrow = 0.85;
+    // A median frame this far over the budget counts as missing it.
+    static constexpr double toleranceToShrink = 1.0;
 
     // fixedScale: the player's scale (0.25 to 1). targetFps: 0 keeps that scale;
     // otherwise the scale starts there, held within [0.5, 1], and adapts.
