@@ -144,9 +144,8 @@ struct Variant {
     int rooms = 10;
     // Fraction of the frames of the other variants; the slowest one runs fewer.
     int frameDivisor = 1;
-    // rnd_scale and rnd_target_fps.
+    // rnd_scale.
     float scale = 1.0f;
-    std::uint32_t targetFps = 0;
 };
 
 struct Figures {
@@ -212,7 +211,6 @@ class FrameBench {
         }
         Settings::Instance().shadowMode = variant.shadowMode;
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = variant.scale;
-        Settings::Instance().intSettings[IntSetting::TargetFps] = variant.targetFps;
         renderer.renderEveryShadowMap = variant.literal;
         // Every variant starts from maps that hold nothing yet.
         renderer.shadowMaps.ForgetContents();
@@ -255,23 +253,8 @@ class FrameBench {
                     1e3 * figures.p95, 1.0 / figures.median, 1e3 * Percentile(shadow, 0.5),
                     1e3 * Percentile(scene, 0.5), 1e3 * Percentile(sky, 0.5), 1e3 * Percentile(present, 0.5),
                     static_cast<double>(maps) / count, static_cast<double>(faces) / count);
-        if (variant.targetFps != 0) {
-            // The frames after the scale had time to settle: the second half.
-            const std::vector<double> settled(total.begin() + static_cast<std::ptrdiff_t>(total.size() / 2),
-                                              total.end());
-            std::size_t held = 0;
-            for (double seconds : settled) {
-                held += seconds <= 1.0 / variant.targetFps ? 1 : 0;
-            }
-            std::printf("%-28s second half: median %.1f ms (%.1f FPS), %.0f%% of frames within %u FPS, scale at "
-                        "the end %.2f (%dx%d)\n",
-                        "", 1e3 * Percentile(settled, 0.5), 1.0 / Percentile(settled, 0.5),
-                        100.0 * static_cast<double>(held) / static_cast<double>(settled.size()), variant.targetFps,
-                        renderer.renderScale.Current(), renderer.screenTarget.Width(), renderer.screenTarget.Height());
-        }
         std::fflush(stdout);
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = 1.0f;
-        Settings::Instance().intSettings[IntSetting::TargetFps] = 0;
         return figures;
     }
 
@@ -283,16 +266,18 @@ class FrameBench {
         const Figures quarter = Run({"scale 0.25", 2, false, 10, 1, 0.25f});
         std::printf("frame rate at scale 0.5 / 1.0: %.2fx; at 0.25 / 1.0: %.2fx\n", whole.median / half.median,
                     whole.median / quarter.median);
-        Run({"target 30 FPS", 2, false, 10, 1, 1.0f, 30});
+        RunAtPace("player's pace, target 30 FPS", 10, 30);
     }
 
     // The walk at the player's pace: each frame moves the eye and the game's
     // clock by the time the frame before it took, as play does, so rooms come
     // into view as fast as they would for a player on this machine.
-    void RunAtPace(const std::string& name, int rooms)
+    // With targetFps set, the render scale adapts to hold it.
+    void RunAtPace(const std::string& name, int rooms, std::uint32_t targetFps = 0)
     {
         UseFloor(rooms);
         Settings::Instance().shadowMode = 2;
+        Settings::Instance().intSettings[IntSetting::TargetFps] = targetFps;
         renderer.renderEveryShadowMap = false;
         renderer.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Route();
@@ -335,6 +320,14 @@ class FrameBench {
                     1e3 * Percentile(shadow, 0.99), 1e3 * Percentile(shadow, 1.0), 1e3 * Percentile(scene, 0.5),
                     1e3 * Percentile(scene, 0.99), 1e3 * Percentile(scene, 1.0), distance,
                     static_cast<double>(prepared) / paceFrames, mostInView);
+        if (targetFps != 0) {
+            const auto held = std::count_if(total.begin(), total.end(),
+                                            [targetFps](double seconds) { return seconds <= 1.0 / targetFps; });
+            std::printf("%-28s %.0f%% of frames within %u FPS, scale at the end %.2f (%dx%d)\n", "",
+                        100.0 * static_cast<double>(held) / static_cast<double>(total.size()), targetFps,
+                        renderer.renderScale.Current(), renderer.screenTarget.Width(), renderer.screenTarget.Height());
+            Settings::Instance().intSettings[IntSetting::TargetFps] = 0;
+        }
         std::fflush(stdout);
     }
 
