@@ -12,6 +12,7 @@
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
+#include "support/FloorRoute.h"
 
 #include <GLFW/glfw3.h>
 #include <sys/resource.h>
@@ -33,7 +34,6 @@ using Renderer::OpenGL::OpenGLRenderer;
 constexpr std::uint32_t seed = 1234;
 constexpr double secondsPerFrame = 1.0 / 30.0;
 constexpr int warmUpFrames = 3;
-constexpr float eyeHeight = 1.7f;
 // Half a minute of walking at the player's pace (17.5 units a second).
 constexpr double walkLength = 30.0 * 17.5;
 constexpr double playerSpeed = 17.5;
@@ -51,62 +51,6 @@ double Percentile(std::vector<double> values, double fraction)
     std::sort(values.begin(), values.end());
     const auto at = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
     return values[at];
-}
-
-glm::vec3 EyeAtCentre(const oru::pcg::Room& room)
-{
-    return {room.centre[0], room.centre[1] - room.height / 2.0f + eyeHeight, room.centre[2]};
-}
-
-// Where a door leads out of room, at standing height: the middle of that side.
-glm::vec3 EyeInDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
-{
-    glm::vec3 point = EyeAtCentre(room);
-    switch (side) {
-    case oru::pcg::PositiveX:
-        point.x += room.width / 2.0f;
-        break;
-    case oru::pcg::NegativeX:
-        point.x -= room.width / 2.0f;
-        break;
-    case oru::pcg::PositiveZ:
-        point.z += room.depth / 2.0f;
-        break;
-    case oru::pcg::NegativeZ:
-        point.z -= room.depth / 2.0f;
-        break;
-    }
-    return point;
-}
-
-// The way a player walks the whole floor: from the start room, depth first
-// through the doors, centre to door to centre, and back the same way out of
-// each dead end, so the eye stays inside the rooms the whole time.
-std::vector<glm::vec3> Route()
-{
-    const auto& rooms = Level::Scene::Instance().rooms;
-    std::vector<glm::vec3> points;
-    std::vector<bool> visited(rooms.size(), false);
-    const auto walk = [&](auto&& self, std::size_t at) -> void {
-        visited[at] = true;
-        const oru::pcg::Room& room = rooms[at].room;
-        points.push_back(EyeAtCentre(room));
-        for (std::size_t door = 0; door < room.doors.size() && door < room.linkedRooms.size(); ++door) {
-            for (std::size_t next = 0; next < rooms.size(); ++next) {
-                if (visited[next] || rooms[next].room.centre != room.linkedRooms[door].centre) {
-                    continue;
-                }
-                points.push_back(EyeInDoor(room, room.doors[door]));
-                self(self, next);
-                points.push_back(EyeInDoor(room, room.doors[door]));
-                points.push_back(EyeAtCentre(room));
-            }
-        }
-    };
-    if (!rooms.empty()) {
-        walk(walk, 0);
-    }
-    return points;
 }
 
 // The camera at a distance along the route (round again past its end, which
@@ -214,7 +158,7 @@ class FrameBench {
         renderer.renderEveryShadowMap = variant.literal;
         // Every variant starts from maps that hold nothing yet.
         renderer.shadowMaps.ForgetContents();
-        const std::vector<glm::vec3> route = Route();
+        const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         const int count = std::max(2, frames / variant.frameDivisor);
 
         std::vector<double> total;
@@ -280,7 +224,7 @@ class FrameBench {
         Settings::Instance().intSettings[IntSetting::TargetFps] = targetFps;
         renderer.renderEveryShadowMap = false;
         renderer.shadowMaps.ForgetContents();
-        const std::vector<glm::vec3> route = Route();
+        const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         std::vector<double> total;
         std::vector<double> shadow;
         std::vector<double> scene;
@@ -338,7 +282,7 @@ class FrameBench {
         UseFloor(rooms);
         Settings::Instance().shadowMode = 2;
         renderer.renderEveryShadowMap = false;
-        const std::vector<glm::vec3> route = Route();
+        const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         double distance = 0.0;
         std::size_t frameCount = 0;
         std::size_t mostMaps = 0;

@@ -3,6 +3,7 @@
 // literal way: every room's map every frame, every room drawn, the general
 // lighting programs.
 #include "level/LevelRendererFixture.h"
+#include "support/FloorRoute.h"
 #include "support/ProcessFigures.h"
 
 #include "render/Camera.h"
@@ -352,55 +353,6 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
     EXPECT_EQ(renderer->passTimes.shadowMapsRendered, lit);
 }
 
-// The way through every room of the floor, depth first from the start room:
-// each room's centre and the middle of its door on the way to the next room
-// and back, at standing height.
-std::vector<glm::vec3> WalkThroughEveryRoom()
-{
-    const auto& rooms = Level::Scene::Instance().rooms;
-    const auto centre = [](const oru::pcg::Room& room) {
-        return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
-    };
-    const auto door = [&](const oru::pcg::Room& room, oru::pcg::DoorDirection side) {
-        glm::vec3 point = centre(room);
-        switch (side) {
-        case oru::pcg::PositiveX:
-            point.x += room.width / 2.0f;
-            break;
-        case oru::pcg::NegativeX:
-            point.x -= room.width / 2.0f;
-            break;
-        case oru::pcg::PositiveZ:
-            point.z += room.depth / 2.0f;
-            break;
-        case oru::pcg::NegativeZ:
-            point.z -= room.depth / 2.0f;
-            break;
-        }
-        return point;
-    };
-    std::vector<glm::vec3> points;
-    std::vector<bool> visited(rooms.size(), false);
-    const auto walk = [&](auto&& self, std::size_t at) -> void {
-        visited[at] = true;
-        const oru::pcg::Room& room = rooms[at].room;
-        points.push_back(centre(room));
-        for (std::size_t d = 0; d < room.doors.size() && d < room.linkedRooms.size(); ++d) {
-            for (std::size_t next = 0; next < rooms.size(); ++next) {
-                if (visited[next] || rooms[next].room.centre != room.linkedRooms[d].centre) {
-                    continue;
-                }
-                points.push_back(door(room, room.doors[d]));
-                self(self, next);
-                points.push_back(door(room, room.doors[d]));
-                points.push_back(centre(room));
-            }
-        }
-    };
-    walk(walk, 0);
-    return points;
-}
-
 // Walking through every room of a large floor: the rooms take the pool's maps in
 // turn, no map is ever made on the way, and every room in view is drawn with a
 // map of its own.
@@ -416,7 +368,7 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
     ASSERT_GT(rooms.size(), 40u);
     const LiveObjects before = CountLiveObjects();
 
-    const std::vector<glm::vec3> points = WalkThroughEveryRoom();
+    const std::vector<glm::vec3> points = Testing::RouteThroughEveryRoom();
     std::vector<bool> heldAMap(rooms.size(), false);
     std::size_t mostInView = 0;
     Renderer::OpenGL::Camera& camera = *renderer->camera;
@@ -469,7 +421,7 @@ TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
     BuildLevel(1234);
     renderer->InitCamera();
     auto& maps = renderer->shadowMaps;
-    const std::vector<glm::vec3> points = WalkThroughEveryRoom();
+    const std::vector<glm::vec3> points = Testing::RouteThroughEveryRoom();
     ASSERT_GE(points.size(), 3u);
     // The start room from its centre, looking through its door, at one instant.
     const glm::vec3 heading = points[1] - points[0];
