@@ -59,6 +59,27 @@ std::size_t ShadowMaps::FreeMap(bool afterDrawing) const
     return best;
 }
 
+std::size_t ShadowMaps::LeastRecentlyUsedMap() const
+{
+    std::size_t map = 0;
+    for (std::size_t i = 1; i < pool.size(); ++i) {
+        map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
+    }
+    return map;
+}
+
+std::size_t ShadowMaps::TakeMap(std::size_t room)
+{
+    std::size_t map = MapIndexOf(room);
+    if (map == noMap) {
+        map = FreeMap(false);
+        if (map != noMap) {
+            Give(map, room);
+        }
+    }
+    return map;
+}
+
 ShadowMaps::Slot& ShadowMaps::Give(std::size_t map, std::size_t room)
 {
     Slot& slot = pool[map];
@@ -86,10 +107,7 @@ ShadowMap& ShadowMaps::At(std::size_t room)
     if (map == noMap) {
         map = FreeMap(true);
         if (map == noMap) {
-            map = 0;
-            for (std::size_t i = 1; i < pool.size(); ++i) {
-                map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
-            }
+            map = LeastRecentlyUsedMap();
         }
         Give(map, room);
     }
@@ -190,13 +208,9 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
         if (!needed(room)) {
             continue;
         }
-        std::size_t map = MapIndexOf(room);
+        const std::size_t map = TakeMap(room);
         if (map == noMap) {
-            map = FreeMap(false);
-            if (map == noMap) {
-                continue;
-            }
-            Give(map, room);
+            continue;
         }
         RenderInView(room, pool[map], frame, portals, everyMap);
     }
@@ -234,13 +248,9 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         if (!Lit(room)) {
             continue;
         }
-        std::size_t map = MapIndexOf(room);
+        const std::size_t map = TakeMap(room);
         if (map == noMap) {
-            map = FreeMap(false);
-            if (map == noMap) {
-                break;
-            }
-            Give(map, room);
+            break;
         }
         ShadowMapUpdate update;
         update.faces = pool[map].map.content.MissingFaces();
@@ -305,10 +315,7 @@ std::uint32_t ShadowMaps::DepthMapFor(std::size_t room, const FrameState& frame,
     if (map == noMap && frame.shadowMode != 0 && Lit(room)) {
         map = FreeMap(true);
         if (map == noMap) {
-            map = 0;
-            for (std::size_t i = 1; i < pool.size(); ++i) {
-                map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
-            }
+            map = LeastRecentlyUsedMap();
         }
         Slot& slot = Give(map, room);
         GLint framebuffer = 0;

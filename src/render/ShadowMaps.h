@@ -108,6 +108,10 @@ class ShadowMaps {
     // The least recently used map no room of this frame holds (or, with
     // afterDrawing, one the scene pass has drawn with already); noMap if none.
     std::size_t FreeMap(bool afterDrawing) const;
+    // The map whose room was in view or prepared longest ago, whatever holds it.
+    std::size_t LeastRecentlyUsedMap() const;
+    // The room's map, or a free one given to it; noMap when none is free.
+    std::size_t TakeMap(std::size_t room);
     Slot& Give(std::size_t map, std::size_t room);
     // The room's map brought up to date for the frame's view; the faces the view
     // cannot show wait.
