@@ -106,15 +106,12 @@ void OpenGLRenderer::MeasureFrame()
 
 void OpenGLRenderer::FollowWindowSize()
 {
-    Settings& settings = Settings::Instance();
-    renderScale.Configure(settings.floatSettings.at(FloatSetting::RenderScale),
-                          settings.intSettings.at(IntSetting::TargetFps));
     const PictureSize wanted = window.framebuffer;
     // A minimised window has no pixels: the last picture is kept until it comes back.
     if (wanted.width <= 0 || wanted.height <= 0) {
         return;
     }
-    const PictureSize scene = ScaledSize(wanted, renderScale.Current());
+    const PictureSize scene = ScenePicture(wanted);
     if (wanted.width == window.picture.width && wanted.height == window.picture.height &&
         scene.width == screenTarget.Width() && scene.height == screenTarget.Height()) {
         return;
@@ -123,7 +120,7 @@ void OpenGLRenderer::FollowWindowSize()
         ReportError("ERROR: the picture cannot take the window's size " + std::to_string(wanted.width) + "x" +
                     std::to_string(wanted.height) + ", it keeps " + std::to_string(window.picture.width) + "x" +
                     std::to_string(window.picture.height));
-        const PictureSize kept = ScaledSize(window.picture, renderScale.Current());
+        const PictureSize kept = ScenePicture(window.picture);
         screenTarget.Resize(kept.width, kept.height);
         window.framebuffer = window.picture;
         return;
@@ -131,8 +128,17 @@ void OpenGLRenderer::FollowWindowSize()
     window.picture = wanted;
     // The projection's aspect and the mouse's reference point read the size from
     // the settings, and a normal end saves the size the window has then.
+    Settings& settings = Settings::Instance();
     settings.intSettings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(wanted.width);
     settings.intSettings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(wanted.height);
+}
+
+PictureSize OpenGLRenderer::ScenePicture(const PictureSize& windowPicture)
+{
+    const Settings& settings = Settings::Instance();
+    renderScale.Configure(settings.floatSettings.at(FloatSetting::RenderScale),
+                          settings.intSettings.at(IntSetting::TargetFps));
+    return ScaledSize(windowPicture, renderScale.Current());
 }
 
 void OpenGLRenderer::UpdateTiming(FrameState& frame)

@@ -239,10 +239,7 @@ void OpenGLRenderer::CreateScreenQuad()
 void OpenGLRenderer::CreateScreenFramebuffer()
 {
     LogEvent("OpenGL Renderer Create Framebuffer for Screen");
-    const Settings& settings = Settings::Instance();
-    renderScale.Configure(settings.floatSettings.at(FloatSetting::RenderScale),
-                          settings.intSettings.at(IntSetting::TargetFps));
-    const PictureSize scene = ScaledSize(window.picture, renderScale.Current());
+    const PictureSize scene = ScenePicture(window.picture);
     if (!screenTarget.Resize(scene.width, scene.height)) {
         EndStartUp("ERROR Framebuffer not complete", false);
     }

@@ -131,7 +131,7 @@ class OpenGLRenderer {
         double present = 0.0;
         std::size_t shadowMapsRendered = 0;
         std::size_t shadowFacesRendered = 0;
-        // Of rooms beyond the view, rendered ahead.
+        // Rendered ahead: faces no view has needed yet, and faces out of view.
         std::size_t shadowFacesPrepared = 0;
     };
     bool fencePasses = false;
@@ -154,6 +154,9 @@ class OpenGLRenderer {
     // The off-screen picture takes the window's framebuffer size, times the
     // render scale, when either changed.
     void FollowWindowSize();
+    // The size the scene is drawn at for a window picture, at the scale the
+    // settings ask for (or the one adapting to their frame rate).
+    PictureSize ScenePicture(const PictureSize& windowPicture);
     // Feeds the time since the last frame to an adapting render scale.
     void MeasureFrame();
     void UpdateTiming(FrameState& frame);

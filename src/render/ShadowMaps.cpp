@@ -20,6 +20,12 @@ bool Lit(std::size_t room)
     return room < rooms.size() && !rooms[room].lights.empty();
 }
 
+// How far the frame's animated lights stand from their places, along the floor.
+glm::vec3 LightOffset(const FrameState& frame)
+{
+    return {frame.lightOffset.x, 0.0f, frame.lightOffset.z};
+}
+
 } // namespace
 
 void ShadowMaps::Reset(std::size_t roomCount)
@@ -59,12 +65,16 @@ std::size_t ShadowMaps::FreeMap(bool afterDrawing) const
     return best;
 }
 
-std::size_t ShadowMaps::LeastRecentlyUsedMap() const
+std::size_t ShadowMaps::ClaimMap(std::size_t room)
 {
-    std::size_t map = 0;
-    for (std::size_t i = 1; i < pool.size(); ++i) {
-        map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
+    std::size_t map = FreeMap(true);
+    if (map == noMap) {
+        map = 0;
+        for (std::size_t i = 1; i < pool.size(); ++i) {
+            map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
+        }
     }
+    Give(map, room);
     return map;
 }
 
@@ -105,11 +115,7 @@ ShadowMap& ShadowMaps::At(std::size_t room)
     }
     std::size_t map = MapIndexOf(room);
     if (map == noMap) {
-        map = FreeMap(true);
-        if (map == noMap) {
-            map = LeastRecentlyUsedMap();
-        }
-        Give(map, room);
+        map = ClaimMap(room);
     }
     pool[map].lastUsed = frameNumber;
     return pool[map].map;
@@ -146,7 +152,7 @@ void ShadowMaps::RenderInView(std::size_t index, Slot& slot, const FrameState& f
                               bool everyMap)
 {
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
-    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    const glm::vec3 offset = LightOffset(frame);
     const glm::vec3 lightPos = room.lights.front().position + offset;
     ShadowMapUpdate update = ShadowMapUpdate::Everything();
     if (!everyMap) {
@@ -265,7 +271,7 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         return pool[MapIndexOf(a)].refreshed < pool[MapIndexOf(b)].refreshed;
     });
     const auto& rooms = Level::Scene::Instance().rooms;
-    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    const glm::vec3 offset = LightOffset(frame);
     for (const std::size_t room : ahead) {
         if (budget == 0) {
             break;
@@ -298,7 +304,7 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, Slot& slot, ShadowMapUp
     }
     update.faces = taken;
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
-    const glm::vec3 offset(frame.lightOffset.x, 0.0f, frame.lightOffset.z);
+    const glm::vec3 offset = LightOffset(frame);
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
     slot.map.content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
     frameCounts.preparedFaces += count;
@@ -313,11 +319,8 @@ std::uint32_t ShadowMaps::DepthMapFor(std::size_t room, const FrameState& frame,
     }
     std::size_t map = MapIndexOf(room);
     if (map == noMap && frame.shadowMode != 0 && Lit(room)) {
-        map = FreeMap(true);
-        if (map == noMap) {
-            map = LeastRecentlyUsedMap();
-        }
-        Slot& slot = Give(map, room);
+        map = ClaimMap(room);
+        Slot& slot = pool[map];
         GLint framebuffer = 0;
         GLint viewport[4] = {};
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);

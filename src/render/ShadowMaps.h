@@ -108,20 +108,21 @@ class ShadowMaps {
     // The least recently used map no room of this frame holds (or, with
     // afterDrawing, one the scene pass has drawn with already); noMap if none.
     std::size_t FreeMap(bool afterDrawing) const;
-    // The map whose room was in view or prepared longest ago, whatever holds it.
-    std::size_t LeastRecentlyUsedMap() const;
+    // Gives the room a map for drawing this frame: a free one, or one the scene
+    // pass is done with, or else the least recently used, whatever holds it.
+    std::size_t ClaimMap(std::size_t room);
     // The room's map, or a free one given to it; noMap when none is free.
     std::size_t TakeMap(std::size_t room);
     Slot& Give(std::size_t map, std::size_t room);
     // The room's map brought up to date for the frame's view; the faces the view
     // cannot show wait.
     void RenderInView(std::size_t room, Slot& slot, const FrameState& frame, const RoomPortals& portals, bool everyMap);
-    // Renders the missing faces of rooms in view and of rooms one door beyond,
-    // within the frame's budget.
     // Renders the faces of update (at most budget of them) and records them;
     // returns how many it rendered.
     std::uint32_t RenderAhead(std::size_t room, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
                               const FrameState& frame);
+    // Renders the missing faces of rooms in view and of rooms one door beyond,
+    // then what moved in faces out of view, within the frame's budget.
     void PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
                       const std::vector<std::size_t>& drawOrder, const RoomPortals& portals);
 
