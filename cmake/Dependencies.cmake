@@ -5,6 +5,7 @@ find_package(glfw3 3.3 REQUIRED)
 find_package(GLEW REQUIRED)
 find_package(glm REQUIRED)
 find_package(assimp REQUIRED)
+find_package(meshoptimizer CONFIG REQUIRED)
 # Debian's Bullet CONFIG package has broken relative paths; the find module works.
 find_package(Bullet MODULE REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

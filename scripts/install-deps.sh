@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config git
-  libglfw3-dev libglew-dev libassimp-dev libbullet-dev libstb-dev libglm-dev
+  libglfw3-dev libglew-dev libassimp-dev libbullet-dev libstb-dev libglm-dev libmeshoptimizer-dev
   libopenal-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libgl-dev mesa-utils

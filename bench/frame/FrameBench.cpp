@@ -2,6 +2,7 @@
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
 // Usage: frame_bench [frames per variant] [quick|pace|scale] | frame_bench memory [rooms]
+//        | frame_bench pictures DIR [frames]
 // "quick" runs the defaults and shadows off only, to try out a change; "pace"
 // the walks at the player's pace and the 200-room floor; "scale" the render
 // scales and the target frame rate. "memory" prints the peak resident memory
@@ -14,7 +15,9 @@
 #include "render/OpenGLRenderer.h"
 #include "support/FloorRoute.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <stb_image_write.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -311,6 +314,42 @@ class FrameBench {
         std::fflush(stdout);
     }
 
+    // The scene pass's pictures of the frames Run times at the defaults, as
+    // dir/walk-NN.png, to compare what two builds draw.
+    void WritePictures(const std::filesystem::path& dir, int count)
+    {
+        UseFloor(10);
+        Settings::Instance().shadowMode = 2;
+        renderer.renderEveryShadowMap = false;
+        renderer.shadowMaps.ForgetContents();
+        std::filesystem::create_directories(dir);
+        const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
+        for (int i = -warmUpFrames; i < count; ++i) {
+            const double distance = i < 0 ? 0.0 : walkLength * static_cast<double>(i) / std::max(1, count - 1);
+            PlaceCamera(*renderer.camera, route, distance);
+            clock += secondsPerFrame;
+            renderer.RenderFrame();
+            if (i < 0) {
+                continue;
+            }
+            const int width = renderer.screenTarget.Width();
+            const int height = renderer.screenTarget.Height();
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.framebuffer);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            char name[32];
+            std::snprintf(name, sizeof name, "walk-%02d.png", i);
+            stbi_flip_vertically_on_write(1);
+            if (stbi_write_png((dir / name).c_str(), width, height, 3, pixels.data(), width * 3) == 0) {
+                std::printf("frame_bench: cannot write %s\n", (dir / name).c_str());
+                return;
+            }
+        }
+        std::printf("%d pictures of the walk in %s\n", count, dir.c_str());
+    }
+
     // Generation and construction of a floor of rooms ordinary rooms.
     void BuildTimesOf(int rooms)
     {
@@ -391,6 +430,11 @@ int main(int argc, char** argv)
     if (first == "memory") {
         FrameBench bench(2);
         bench.WalkForPeakMemory(std::max(1, std::atoi(argv[2])));
+        return 0;
+    }
+    if (first == "pictures" && argc > 2) {
+        FrameBench bench(2);
+        bench.WritePictures(argv[2], argc > 3 ? std::max(2, std::atoi(argv[3])) : 40);
         return 0;
     }
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 60;

@@ -346,8 +346,10 @@ void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const Sh
     for (const Resources::Mesh& mesh : room.meshes) {
         DrawDepthOnly(mesh);
     }
-    // Targets join the map once their models are loaded (a valid handle). A
-    // model is thousands of triangles, left out where it cannot reach the area.
+    // Targets join the map once their models are loaded (a valid handle), as
+    // their simplified stand-ins: a model is thousands of triangles, and each
+    // costs the software rasterizer's one vertex thread about as much as a
+    // hundred texels. Left out where it cannot reach the area.
     auto& registry = Resources::ModelRegistry::Instance();
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         if (target.modelHandle < 0) {
@@ -362,6 +364,10 @@ void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const Sh
             continue;
         }
         SetShadowModelMatrix(program, modelMatrix);
+        if (!model.shadowCaster.Empty()) {
+            model.shadowCaster.Draw();
+            continue;
+        }
         for (const Resources::Mesh& mesh : model.meshes) {
             DrawDepthOnly(mesh);
         }

@@ -25,6 +25,7 @@ Model::Model(std::string modelPath, glm::vec3 modelScale, int modelProgramKey, f
 {
     ImportScene(path);
     ComputeBounds();
+    BuildShadowCaster();
 }
 
 void Model::Draw(std::uint32_t program, std::uint32_t depthMap) const
@@ -125,6 +126,26 @@ std::vector<Texture> Model::ImportMaterialTextures(const aiMaterial* material, i
         loadedTextures.push_back(texture);
     }
     return result;
+}
+
+void Model::BuildShadowCaster()
+{
+    CasterGeometry surface;
+    for (const Mesh& mesh : meshes) {
+        const auto first = static_cast<std::uint32_t>(surface.positions.size() / 3);
+        for (const Vertex& vertex : mesh.vertices) {
+            surface.positions.insert(surface.positions.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
+        }
+        for (const std::uint32_t index : mesh.indices) {
+            surface.indices.push_back(first + index);
+        }
+    }
+    // The tolerance holds in the world, where the model is drawn at its scale.
+    const float largestScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    if (surface.indices.empty() || largestScale <= 0.0f) {
+        return;
+    }
+    shadowCaster = ShadowCaster(SimplifyForShadows(surface, shadowCasterTolerance / largestScale));
 }
 
 void Model::ComputeBounds()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Mesh.h"
+#include "resources/ShadowCaster.h"
 #include "resources/Texture.h"
 
 #include <glm/glm.hpp>
@@ -40,6 +41,9 @@ class Model {
 
     std::vector<Texture> loadedTextures; // searched by path before loading a material texture
     std::vector<Mesh> meshes;
+    // All the meshes as one surface, simplified within shadowCasterTolerance
+    // at the model's scale: what depth passes draw instead of the meshes.
+    ShadowCaster shadowCaster;
     glm::vec3 scale{1.0f};
     std::string path;
     int programKey = 0; // key of the renderer's shader table used to draw hit markers
@@ -55,6 +59,7 @@ class Model {
     Mesh ImportMesh(const aiMesh* mesh, const aiScene* scene);
     std::vector<Texture> ImportMaterialTextures(const aiMaterial* material, int assimpType, TextureType type);
     void ComputeBounds();
+    void BuildShadowCaster();
 };
 
 } // namespace oru::quor::Resources

@@ -131,7 +131,9 @@ TEST_F(ModelImport, UnreadableFileIsReportedAndLeavesAnEmptyModel)
     EXPECT_NE(ReadLog().find("ERROR unable to load model through assimp: "), std::string::npos);
     EXPECT_TRUE(model.meshes.empty());
     EXPECT_EQ(model.bounds.size, glm::vec3(0.0f));
+    EXPECT_TRUE(model.shadowCaster.Empty());
     model.Draw(0, 0); // draws nothing, and must not fail
+    model.shadowCaster.Draw();
 }
 
 TEST_F(ModelImport, GarbageFileGivesAnEmptyModelReportedOnlyWhenTheReaderRefusesIt)

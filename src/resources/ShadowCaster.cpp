@@ -1,0 +1,136 @@
+#include "resources/ShadowCaster.h"
+
+#include <GL/glew.h>
+#include <meshoptimizer.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace oru::quor::Resources {
+
+namespace {
+
+constexpr std::size_t stride = 3 * sizeof(float);
+
+// Only the vertices the triangles use, in the order they are first used.
+CasterGeometry Compacted(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices)
+{
+    const std::size_t vertexCount = positions.size() / 3;
+    std::vector<std::uint32_t> remap(vertexCount);
+    const std::size_t kept = meshopt_optimizeVertexFetchRemap(remap.data(), indices.data(), indices.size(), vertexCount);
+    CasterGeometry result;
+    result.indices.resize(indices.size());
+    meshopt_remapIndexBuffer(result.indices.data(), indices.data(), indices.size(), remap.data());
+    result.positions.resize(kept * 3);
+    meshopt_remapVertexBuffer(result.positions.data(), positions.data(), vertexCount, stride, remap.data());
+    return result;
+}
+
+} // namespace
+
+CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance)
+{
+    const std::size_t vertexCount = surface.positions.size() / 3;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(surface.indices.size());
+    for (std::size_t i = 0; i + 2 < surface.indices.size(); i += 3) {
+        const auto* triangle = &surface.indices[i];
+        if (triangle[0] < vertexCount && triangle[1] < vertexCount && triangle[2] < vertexCount) {
+            indices.insert(indices.end(), triangle, triangle + 3);
+        }
+    }
+    if (indices.empty()) {
+        return {};
+    }
+    // Vertices split only by their normals or texture coordinates become one,
+    // so the simplifier sees a connected surface instead of patches with seams;
+    // it works on the vertices left in use.
+    std::vector<std::uint32_t> shared(indices.size());
+    meshopt_generateShadowIndexBuffer(shared.data(), indices.data(), indices.size(), surface.positions.data(),
+                                      vertexCount, stride, stride);
+    CasterGeometry welded = Compacted(surface.positions, shared);
+
+    // The simplifier's error is relative to the surface's extent.
+    const std::size_t weldedCount = welded.positions.size() / 3;
+    const float extent = meshopt_simplifyScale(welded.positions.data(), weldedCount, stride);
+    const float relativeError = extent > 0.0f ? tolerance / extent : 0.0f;
+    std::vector<std::uint32_t> simplified(welded.indices.size());
+    simplified.resize(meshopt_simplify(simplified.data(), welded.indices.data(), welded.indices.size(),
+                                       welded.positions.data(), weldedCount, stride, 0, relativeError));
+    // In an order the vertex stage's cache reuses well.
+    meshopt_optimizeVertexCache(simplified.data(), simplified.data(), simplified.size(), weldedCount);
+    return Compacted(welded.positions, simplified);
+}
+
+ShadowCaster::ShadowCaster(const CasterGeometry& geometry)
+{
+    if (geometry.indices.empty()) {
+        return;
+    }
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.positions.size() * sizeof(float)),
+                 geometry.positions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
+                 geometry.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    indexCount = geometry.indices.size();
+}
+
+ShadowCaster::~ShadowCaster()
+{
+    Release();
+}
+
+ShadowCaster::ShadowCaster(ShadowCaster&& other) noexcept
+    : vertexArray(std::exchange(other.vertexArray, 0)), vertexBuffer(std::exchange(other.vertexBuffer, 0)),
+      indexBuffer(std::exchange(other.indexBuffer, 0)), indexCount(std::exchange(other.indexCount, 0))
+{
+}
+
+ShadowCaster& ShadowCaster::operator=(ShadowCaster&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        vertexArray = std::exchange(other.vertexArray, 0);
+        vertexBuffer = std::exchange(other.vertexBuffer, 0);
+        indexBuffer = std::exchange(other.indexBuffer, 0);
+        indexCount = std::exchange(other.indexCount, 0);
+    }
+    return *this;
+}
+
+void ShadowCaster::Draw() const
+{
+    if (indexCount == 0) {
+        return;
+    }
+    glBindVertexArray(vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void ShadowCaster::Release() noexcept
+{
+    if (vertexArray != 0) {
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+    if (vertexBuffer != 0) {
+        glDeleteBuffers(1, &vertexBuffer);
+    }
+    if (indexBuffer != 0) {
+        glDeleteBuffers(1, &indexBuffer);
+    }
+    vertexArray = vertexBuffer = indexBuffer = 0;
+    indexCount = 0;
+}
+
+} // namespace oru::quor::Resources

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace oru::quor::Resources {
+
+// A model's surface as positions and triangles only: what a depth pass draws.
+struct CasterGeometry {
+    std::vector<float> positions; // three floats a vertex
+    std::vector<std::uint32_t> indices;
+
+    std::size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+// How far (world units) the vertices a model's stand-in for the shadow pass
+// leaves out may lie from it: about a shadow texel at the distances a room's
+// light sees its targets from (0.006 to 0.016 units), and the constant part of
+// the lighting's depth bias. Over a walk through the floor's first rooms, the
+// pictures with the suit's stand-in (4,840 triangles of 31,120) differ from
+// those with the suit in a few hundred pixels at most, nearly all by under 2%.
+inline constexpr float shadowCasterTolerance = 0.01f;
+
+// The surface with vertices merged wherever positions coincide (normals and
+// texture seams split them for drawing, not for depth), then simplified for as
+// long as no vertex it leaves out lies further than tolerance (in the
+// positions' own units) from the result; between the vertices it keeps, a flat
+// triangle may sag a few times that into a curved surface. The vertices kept
+// are the surface's own, so the result stays within its bounds. Triangles with
+// an index out of range are left out.
+CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance);
+
+// A simplified surface on the GPU: a vertex array reading positions at
+// location 0, its vertex buffer and its index buffer. Move-only; a
+// default-constructed caster owns nothing and draws nothing.
+class ShadowCaster {
+  public:
+    ShadowCaster() = default;
+    // Needs a current context; leaves no vertex array bound.
+    explicit ShadowCaster(const CasterGeometry& geometry);
+    ~ShadowCaster();
+
+    ShadowCaster(const ShadowCaster&) = delete;
+    ShadowCaster& operator=(const ShadowCaster&) = delete;
+    ShadowCaster(ShadowCaster&& other) noexcept;
+    ShadowCaster& operator=(ShadowCaster&& other) noexcept;
+
+    // With the depth program current.
+    void Draw() const;
+    bool Empty() const { return indexCount == 0; }
+    std::size_t TriangleCount() const { return indexCount / 3; }
+
+  private:
+    void Release() noexcept;
+
+    std::uint32_t vertexArray = 0;
+    std::uint32_t vertexBuffer = 0;
+    std::uint32_t indexBuffer = 0;
+    std::size_t indexCount = 0;
+};
+
+} // namespace oru::quor::Resources
