@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 
 namespace oru::quor::Renderer::OpenGL {
@@ -128,10 +129,20 @@ void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t d
                                    const std::vector<glm::vec3>& lightPositions, DebugDrawing& debug, bool literal)
 {
     const auto& program = LightingProgram(ShaderProgram::MaterialMaps, frame, room.lights.size(), literal);
+    // A target is tens of thousands of triangles, each costing the software
+    // rasterizer's one vertex thread work whether it lands on the screen or not:
+    // one wholly outside the view is left out. The literal way draws them all.
+    const ViewFrustum view(frame.projection * frame.view);
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         Resources::Model& model =
             Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
         const glm::mat4 modelMatrix = Level::TargetModelMatrix(target, model.scale);
+        glm::vec3 low(std::numeric_limits<float>::infinity());
+        glm::vec3 high(-std::numeric_limits<float>::infinity());
+        GrowByModelBounds(modelMatrix, model, low, high);
+        if (!literal && !view.Intersects(low, high)) {
+            continue;
+        }
         program.Use();
         program.SetMat4("view", frame.view);
         program.SetMat4("projection", frame.projection);
