@@ -42,6 +42,8 @@ constexpr double walkLength = 30.0 * 17.5;
 constexpr double playerSpeed = 17.5;
 // The walk at the player's pace: frames counted after its first second.
 constexpr int paceFrames = 300;
+// Frames a pace frame is compared with to tell a hitch from a costlier room.
+constexpr std::size_t localFrames = 8;
 constexpr double paceSettling = 1.0;
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -267,6 +269,17 @@ class FrameBench {
                     1e3 * Percentile(shadow, 0.99), 1e3 * Percentile(shadow, 1.0), 1e3 * Percentile(scene, 0.5),
                     1e3 * Percentile(scene, 0.99), 1e3 * Percentile(scene, 1.0), distance,
                     static_cast<double>(prepared) / paceFrames, mostInView);
+        // A hitch stands out from the frames just before it; a room that costs
+        // more to draw raises every frame spent in it. Each frame against the
+        // median of the eight before it tells the two apart.
+        std::vector<double> rises;
+        for (std::size_t i = localFrames; i < total.size(); ++i) {
+            const std::vector<double> before(total.begin() + static_cast<std::ptrdiff_t>(i - localFrames),
+                                             total.begin() + static_cast<std::ptrdiff_t>(i));
+            rises.push_back(total[i] / Percentile(before, 0.5));
+        }
+        std::printf("%-28s against the median of the %zu frames before each: p99 %.2f, worst %.2f\n", "", localFrames,
+                    Percentile(rises, 0.99), Percentile(rises, 1.0));
         if (targetFps != 0) {
             const auto held = std::count_if(total.begin(), total.end(),
                                             [targetFps](double seconds) { return seconds <= 1.0 / targetFps; });
