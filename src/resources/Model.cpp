@@ -134,7 +134,8 @@ void Model::BuildShadowCaster()
     for (const Mesh& mesh : meshes) {
         const auto first = static_cast<std::uint32_t>(surface.positions.size() / 3);
         for (const Vertex& vertex : mesh.vertices) {
-            surface.positions.insert(surface.positions.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
+            surface.positions.insert(surface.positions.end(),
+                                     {vertex.position.x, vertex.position.y, vertex.position.z});
         }
         for (const std::uint32_t index : mesh.indices) {
             surface.indices.push_back(first + index);

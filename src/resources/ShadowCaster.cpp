@@ -17,7 +17,8 @@ CasterGeometry Compacted(const std::vector<float>& positions, const std::vector<
 {
     const std::size_t vertexCount = positions.size() / 3;
     std::vector<std::uint32_t> remap(vertexCount);
-    const std::size_t kept = meshopt_optimizeVertexFetchRemap(remap.data(), indices.data(), indices.size(), vertexCount);
+    const std::size_t kept =
+        meshopt_optimizeVertexFetchRemap(remap.data(), indices.data(), indices.size(), vertexCount);
     CasterGeometry result;
     result.indices.resize(indices.size());
     meshopt_remapIndexBuffer(result.indices.data(), indices.data(), indices.size(), remap.data());

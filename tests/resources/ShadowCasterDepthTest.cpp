@@ -43,8 +43,7 @@ GLuint CompileDepthProgram()
 
 // Depth of whatever draw() draws, seen along an axis with an orthographic box
 // around the model: linear in distance, 0 at the box's near side.
-template <typename Draw>
-std::vector<float> DepthPicture(GLuint program, const glm::mat4& mvp, Draw&& draw)
+template <typename Draw> std::vector<float> DepthPicture(GLuint program, const glm::mat4& mvp, Draw&& draw)
 {
     GLuint depth = 0;
     GLuint framebuffer = 0;

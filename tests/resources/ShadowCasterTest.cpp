@@ -32,7 +32,8 @@ CasterGeometry Sphere(float radius, int rings, int segments)
     for (int r = 0; r <= rings; ++r) {
         const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
-            const float around = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
+            const float around =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
             AddVertex(sphere, radius * glm::vec3(std::sin(polar) * std::cos(around), std::cos(polar),
                                                  std::sin(polar) * std::sin(around)));
         }
@@ -171,9 +172,9 @@ TEST(ShadowCaster, BrokenOrEmptyInputGivesOnlyTheValidTriangles)
     ragged.indices.push_back(0); // half a triangle at the end
     CasterGeometry noTriangles = Sphere(1.0f, 4, 8);
     noTriangles.indices.clear();
-    for (const Case& c : {Case{"nothing", {}, 0}, Case{"positions without triangles", noTriangles, 0},
-                          Case{"an index past the vertices", outOfRange, valid},
-                          Case{"a trailing partial triangle", ragged, valid}}) {
+    for (const Case& c :
+         {Case{"nothing", {}, 0}, Case{"positions without triangles", noTriangles, 0},
+          Case{"an index past the vertices", outOfRange, valid}, Case{"a trailing partial triangle", ragged, valid}}) {
         SCOPED_TRACE(c.what);
         const CasterGeometry caster = SimplifyForShadows(c.surface, 0.0f);
         EXPECT_EQ(caster.TriangleCount(), c.triangles);
