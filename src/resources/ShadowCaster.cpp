@@ -4,6 +4,7 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace oru::quor::Resources {
@@ -45,11 +46,16 @@ CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance
     }
     // Vertices split only by their normals or texture coordinates become one,
     // so the simplifier sees a connected surface instead of patches with seams;
-    // it works on the vertices left in use.
+    // it works on the vertices left in use. Positions are compared bit for bit:
+    // adding zero turns a -0 (as files write it) into the 0 beside it.
+    std::vector<float> positions(surface.positions.begin(), surface.positions.begin() + 3 * vertexCount);
+    for (float& coordinate : positions) {
+        coordinate += 0.0f;
+    }
     std::vector<std::uint32_t> shared(indices.size());
-    meshopt_generateShadowIndexBuffer(shared.data(), indices.data(), indices.size(), surface.positions.data(),
-                                      vertexCount, stride, stride);
-    CasterGeometry welded = Compacted(surface.positions, shared);
+    meshopt_generateShadowIndexBuffer(shared.data(), indices.data(), indices.size(), positions.data(), vertexCount,
+                                      stride, stride);
+    CasterGeometry welded = Compacted(positions, shared);
 
     // The simplifier's error is relative to the surface's extent.
     const std::size_t weldedCount = welded.positions.size() / 3;
@@ -63,7 +69,28 @@ CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance
     return Compacted(welded.positions, simplified);
 }
 
-ShadowCaster::ShadowCaster(const CasterGeometry& geometry)
+bool IsClosedSurface(const CasterGeometry& surface)
+{
+    if (surface.indices.empty() || surface.indices.size() % 3 != 0) {
+        return false;
+    }
+    // Each directed edge once, and its reverse as often.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    for (std::size_t t = 0; t < surface.indices.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t from = surface.indices[t + k];
+            const std::uint32_t to = surface.indices[t + (k + 1) % 3];
+            if (from == to || ++edges[{from, to}] > 1) {
+                return false;
+            }
+        }
+    }
+    return std::all_of(edges.begin(), edges.end(), [&edges](const auto& edge) {
+        return edges.contains({edge.first.second, edge.first.first});
+    });
+}
+
+ShadowCaster::ShadowCaster(const CasterGeometry& geometry) : closed(IsClosedSurface(geometry))
 {
     if (geometry.indices.empty()) {
         return;
@@ -93,7 +120,8 @@ ShadowCaster::~ShadowCaster()
 
 ShadowCaster::ShadowCaster(ShadowCaster&& other) noexcept
     : vertexArray(std::exchange(other.vertexArray, 0)), vertexBuffer(std::exchange(other.vertexBuffer, 0)),
-      indexBuffer(std::exchange(other.indexBuffer, 0)), indexCount(std::exchange(other.indexCount, 0))
+      indexBuffer(std::exchange(other.indexBuffer, 0)), indexCount(std::exchange(other.indexCount, 0)),
+      closed(std::exchange(other.closed, false))
 {
 }
 
@@ -105,6 +133,7 @@ ShadowCaster& ShadowCaster::operator=(ShadowCaster&& other) noexcept
         vertexBuffer = std::exchange(other.vertexBuffer, 0);
         indexBuffer = std::exchange(other.indexBuffer, 0);
         indexCount = std::exchange(other.indexCount, 0);
+        closed = std::exchange(other.closed, false);
     }
     return *this;
 }
@@ -114,9 +143,14 @@ void ShadowCaster::Draw() const
     if (indexCount == 0) {
         return;
     }
+    if (closed) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
     glBindVertexArray(vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
 }
 
 void ShadowCaster::Release() noexcept
@@ -132,6 +166,7 @@ void ShadowCaster::Release() noexcept
     }
     vertexArray = vertexBuffer = indexBuffer = 0;
     indexCount = 0;
+    closed = false;
 }
 
 } // namespace oru::quor::Resources

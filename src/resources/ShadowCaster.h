@@ -31,9 +31,17 @@ inline constexpr float shadowCasterTolerance = 0.01f;
 // an index out of range are left out.
 CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance);
 
+// True when every edge of the triangles is shared by exactly two of them, run
+// once each way: a closed surface wound one way round, whose nearest point
+// along any ray from outside faces the ray's origin.
+bool IsClosedSurface(const CasterGeometry& surface);
+
 // A simplified surface on the GPU: a vertex array reading positions at
-// location 0, its vertex buffer and its index buffer. Move-only; a
-// default-constructed caster owns nothing and draws nothing.
+// location 0, its vertex buffer and its index buffer. A closed surface is drawn
+// without the triangles facing away, which a depth pass never keeps: on a
+// software rasterizer a target close to its room's light covers much of a cube
+// face, front and back. Move-only; a default-constructed caster owns nothing
+// and draws nothing.
 class ShadowCaster {
   public:
     ShadowCaster() = default;
@@ -46,9 +54,10 @@ class ShadowCaster {
     ShadowCaster(ShadowCaster&& other) noexcept;
     ShadowCaster& operator=(ShadowCaster&& other) noexcept;
 
-    // With the depth program current.
+    // With the depth program current; leaves face culling off.
     void Draw() const;
     bool Empty() const { return indexCount == 0; }
+    bool Closed() const { return closed; }
     std::size_t TriangleCount() const { return indexCount / 3; }
 
   private:
@@ -58,6 +67,7 @@ class ShadowCaster {
     std::uint32_t vertexBuffer = 0;
     std::uint32_t indexBuffer = 0;
     std::size_t indexCount = 0;
+    bool closed = false;
 };
 
 } // namespace oru::quor::Resources

@@ -83,6 +83,9 @@ TEST(ShadowCasterDepth, SuitsStandInShowsTheSuitsShapeWithAFractionOfItsTriangle
     }
     ASSERT_FALSE(suit.shadowCaster.Empty());
     EXPECT_LT(suit.shadowCaster.TriangleCount(), suitTriangles / 2);
+    // Drawn without the triangles facing away: the depths below show the
+    // nearest surface is kept.
+    EXPECT_TRUE(suit.shadowCaster.Closed());
 
     const GLuint program = CompileDepthProgram();
     const glm::vec3 centre = suit.bounds.position;

@@ -12,6 +12,7 @@
 namespace {
 
 using oru::quor::Resources::CasterGeometry;
+using oru::quor::Resources::IsClosedSurface;
 using oru::quor::Resources::SimplifyForShadows;
 
 void AddVertex(CasterGeometry& surface, glm::vec3 p)
@@ -32,10 +33,13 @@ CasterGeometry Sphere(float radius, int rings, int segments)
     for (int r = 0; r <= rings; ++r) {
         const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
+            // The last column is the first again, at the same position.
             const float around =
-                2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-            AddVertex(sphere, radius * glm::vec3(std::sin(polar) * std::cos(around), std::cos(polar),
-                                                 std::sin(polar) * std::sin(around)));
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(s % segments) / static_cast<float>(segments);
+            // Exactly at the poles, so their copies share one position.
+            const float ring = r == 0 || r == rings ? 0.0f : std::sin(polar);
+            const float height = r == 0 ? 1.0f : (r == rings ? -1.0f : std::cos(polar));
+            AddVertex(sphere, radius * glm::vec3(ring * std::cos(around), height, ring * std::sin(around)));
         }
     }
     const auto at = [segments](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
@@ -181,6 +185,38 @@ TEST(ShadowCaster, BrokenOrEmptyInputGivesOnlyTheValidTriangles)
         for (const std::uint32_t index : caster.indices) {
             EXPECT_LT(index, caster.positions.size() / 3);
         }
+    }
+}
+
+TEST(ShadowCaster, OnlyASurfaceClosedAndWoundOneWayIsClosed)
+{
+    // The sphere's seam and poles repeat vertices: merged, it is closed.
+    const CasterGeometry sphere = SimplifyForShadows(Sphere(1.0f, 8, 16), 0.0f);
+    CasterGeometry holed = sphere;
+    holed.indices.resize(holed.indices.size() - 3);
+    CasterGeometry flipped = sphere;
+    std::swap(flipped.indices[0], flipped.indices[1]);
+    CasterGeometry doubled = sphere;
+    doubled.indices.insert(doubled.indices.end(), sphere.indices.begin(), sphere.indices.begin() + 3);
+    CasterGeometry twoSpheres = sphere;
+    const auto offset = static_cast<std::uint32_t>(sphere.positions.size() / 3);
+    twoSpheres.positions.insert(twoSpheres.positions.end(), sphere.positions.begin(), sphere.positions.end());
+    for (const std::uint32_t index : sphere.indices) {
+        twoSpheres.indices.push_back(offset + index);
+    }
+    struct Case {
+        const char* what;
+        const CasterGeometry& surface;
+        bool closed;
+    };
+    const CasterGeometry nothing;
+    const CasterGeometry flat = Grid(4);
+    for (const Case& c : {Case{"a sphere", sphere, true}, Case{"two spheres", twoSpheres, true},
+                          Case{"a sphere with a hole", holed, false}, Case{"one triangle turned over", flipped, false},
+                          Case{"one triangle twice", doubled, false}, Case{"a flat square", flat, false},
+                          Case{"nothing", nothing, false}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsClosedSurface(c.surface), c.closed);
     }
 }
 
