@@ -95,20 +95,14 @@ ShadowCaster::ShadowCaster(const CasterGeometry& geometry) : closed(IsClosedSurf
     if (geometry.indices.empty()) {
         return;
     }
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
+    vertices = VertexBuffer::Positions(geometry.positions);
     glGenBuffers(1, &indexBuffer);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.positions.size() * sizeof(float)),
-                 geometry.positions.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    // The index buffer binding belongs to the vertex array.
+    vertices.Bind();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
                  geometry.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     indexCount = geometry.indices.size();
 }
@@ -119,9 +113,8 @@ ShadowCaster::~ShadowCaster()
 }
 
 ShadowCaster::ShadowCaster(ShadowCaster&& other) noexcept
-    : vertexArray(std::exchange(other.vertexArray, 0)), vertexBuffer(std::exchange(other.vertexBuffer, 0)),
-      indexBuffer(std::exchange(other.indexBuffer, 0)), indexCount(std::exchange(other.indexCount, 0)),
-      closed(std::exchange(other.closed, false))
+    : vertices(std::move(other.vertices)), indexBuffer(std::exchange(other.indexBuffer, 0)),
+      indexCount(std::exchange(other.indexCount, 0)), closed(std::exchange(other.closed, false))
 {
 }
 
@@ -129,8 +122,7 @@ ShadowCaster& ShadowCaster::operator=(ShadowCaster&& other) noexcept
 {
     if (this != &other) {
         Release();
-        vertexArray = std::exchange(other.vertexArray, 0);
-        vertexBuffer = std::exchange(other.vertexBuffer, 0);
+        vertices = std::move(other.vertices);
         indexBuffer = std::exchange(other.indexBuffer, 0);
         indexCount = std::exchange(other.indexCount, 0);
         closed = std::exchange(other.closed, false);
@@ -147,7 +139,7 @@ void ShadowCaster::Draw() const
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     }
-    glBindVertexArray(vertexArray);
+    vertices.Bind();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
@@ -155,16 +147,11 @@ void ShadowCaster::Draw() const
 
 void ShadowCaster::Release() noexcept
 {
-    if (vertexArray != 0) {
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    if (vertexBuffer != 0) {
-        glDeleteBuffers(1, &vertexBuffer);
-    }
     if (indexBuffer != 0) {
         glDeleteBuffers(1, &indexBuffer);
     }
-    vertexArray = vertexBuffer = indexBuffer = 0;
+    vertices = VertexBuffer();
+    indexBuffer = 0;
     indexCount = 0;
     closed = false;
 }

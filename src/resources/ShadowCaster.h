@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/VertexBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,8 +65,7 @@ class ShadowCaster {
   private:
     void Release() noexcept;
 
-    std::uint32_t vertexArray = 0;
-    std::uint32_t vertexBuffer = 0;
+    VertexBuffer vertices; // positions at location 0
     std::uint32_t indexBuffer = 0;
     std::size_t indexCount = 0;
     bool closed = false;
