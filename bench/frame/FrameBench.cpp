@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,15 @@ constexpr int warmUpFrames = 3;
 // Half a minute of walking at the player's pace (17.5 units a second).
 constexpr double walkLength = 30.0 * 17.5;
 constexpr double playerSpeed = 17.5;
-// The walk at the player's pace: frames counted after its first second.
+// The walk at the player's pace: frames counted after its first second, at
+// least this many, and on until the eye has covered paceDistance, so a slow
+// machine and a fast one measure the same stretch of the floor with its
+// turns.
 constexpr int paceFrames = 300;
+constexpr double paceDistance = 300.0;
+// How fast a player turns round at a corner, in degrees a second: half a turn
+// takes half a second. 0 turns at once, as a flick of the mouse does.
+constexpr double playerTurnRate = 360.0;
 // Frames a pace frame is compared with to tell a hitch from a costlier room.
 constexpr std::size_t localFrames = 8;
 constexpr double paceSettling = 1.0;
@@ -83,6 +91,16 @@ void PlaceCamera(Renderer::OpenGL::Camera& camera, const std::vector<glm::vec3>&
         break;
     }
     camera.pitch = 0.0f;
+    camera.UpdateVectors();
+}
+
+// Turns the camera from where it looked the frame before (its yaw then is
+// previousYaw) towards the yaw it has now, by at most maxDegrees, the short
+// way round.
+void TurnTowards(Renderer::OpenGL::Camera& camera, float previousYaw, float maxDegrees)
+{
+    const float wanted = std::remainder(camera.yaw - previousYaw, 360.0f);
+    camera.yaw = previousYaw + std::clamp(wanted, -maxDegrees, maxDegrees);
     camera.UpdateVectors();
 }
 
@@ -222,7 +240,7 @@ class FrameBench {
     // clock by the time the frame before it took, as play does, so rooms come
     // into view as fast as they would for a player on this machine.
     // With targetFps set, the render scale adapts to hold it.
-    void RunAtPace(const std::string& name, int rooms, std::uint32_t targetFps = 0)
+    void RunAtPace(const std::string& name, int rooms, std::uint32_t targetFps = 0, double turnRate = playerTurnRate)
     {
         UseFloor(rooms);
         Settings::Instance().shadowMode = 2;
@@ -238,10 +256,17 @@ class FrameBench {
         double lastFrame = secondsPerFrame;
         std::size_t prepared = 0;
         std::size_t mostInView = 0;
-        while (static_cast<int>(total.size()) < paceFrames) {
+        // QUORAX_PACE_TRACE set prints every frame, to find what a slow one did.
+        const bool traceFrames = std::getenv("QUORAX_PACE_TRACE") != nullptr;
+        std::optional<float> facing;
+        while (static_cast<int>(total.size()) < paceFrames || distance < paceDistance) {
             distance += playerSpeed * lastFrame;
             clock += lastFrame;
             PlaceCamera(*renderer.camera, route, distance);
+            if (facing && turnRate > 0.0) {
+                TurnTowards(*renderer.camera, *facing, static_cast<float>(turnRate * lastFrame));
+            }
+            facing = renderer.camera->yaw;
             glFinish();
             const auto start = std::chrono::steady_clock::now();
             renderer.RenderFrame();
@@ -256,6 +281,14 @@ class FrameBench {
             shadow.push_back(renderer.passTimes.shadow);
             scene.push_back(renderer.passTimes.scene);
             prepared += renderer.passTimes.shadowFacesPrepared;
+            if (traceFrames) {
+                std::printf("frame %3zu at %6.1f units: %6.1f ms, shadow %6.1f scene %6.1f | maps %zu faces %zu "
+                            "prepared %zu | rooms in view %td\n",
+                            total.size(), distance, 1e3 * lastFrame, 1e3 * renderer.passTimes.shadow,
+                            1e3 * renderer.passTimes.scene, renderer.passTimes.shadowMapsRendered,
+                            renderer.passTimes.shadowFacesRendered, renderer.passTimes.shadowFacesPrepared,
+                            std::count(inView.begin(), inView.end(), 1));
+            }
         }
         const double median = Percentile(total, 0.5);
         const double p99 = Percentile(total, 0.99);
@@ -268,7 +301,7 @@ class FrameBench {
                     1.0 / median, p99 / median, worst / median, 1e3 * Percentile(shadow, 0.5),
                     1e3 * Percentile(shadow, 0.99), 1e3 * Percentile(shadow, 1.0), 1e3 * Percentile(scene, 0.5),
                     1e3 * Percentile(scene, 0.99), 1e3 * Percentile(scene, 1.0), distance,
-                    static_cast<double>(prepared) / paceFrames, mostInView);
+                    static_cast<double>(prepared) / static_cast<double>(total.size()), mostInView);
         // A hitch stands out from the frames just before it; a room that costs
         // more to draw raises every frame spent in it. Each frame against the
         // median of the eight before it tells the two apart.
@@ -420,6 +453,7 @@ void RunPaceAndFloors(FrameBench& bench, int frames)
 {
     bench.RunAtPace("player's pace, 10 rooms", 10);
     bench.RunAtPace("player's pace, 40 rooms", 40);
+    bench.RunAtPace("pace, 40 rooms, instant turns", 40, 0, 0.0);
     const Figures ten = bench.Run({"defaults (10 rooms)", 2, false, 10});
     const Figures huge = bench.Run({"defaults, 200 rooms", 2, false, 200});
     bench.BuildTimesOf(200);

@@ -2,7 +2,10 @@
 
 #include "render/ShadowMapContent.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <array>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -97,37 +100,31 @@ RoomPortals::ScreenRect RoomPortals::Projected(const Box& opening, const glm::ma
     return rect;
 }
 
-void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewProjection,
-                                  std::vector<std::uint8_t>& inView)
+bool RoomPortals::StartAtEye(const glm::vec3& eye, std::vector<std::uint8_t>& reached, std::vector<ScreenRect>& seen,
+                             std::vector<std::size_t>& stack) const
 {
-    const std::size_t count = inView.size();
-    if (count != rooms.size()) {
-        inView.assign(count, 1);
-        seenThrough.assign(count, WholeScreen());
-        return;
-    }
-    inView.assign(count, 0);
-    seenThrough.assign(count, ScreenRect{});
-    pending.clear();
-    for (std::size_t i = 0; i < count; ++i) {
+    bool around = false;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
         const Box& box = rooms[i];
         if (glm::all(glm::greaterThanEqual(eye, box.low - eyeMargin)) &&
             glm::all(glm::lessThanEqual(eye, box.high + eyeMargin))) {
-            inView[i] = 1;
-            seenThrough[i] = WholeScreen();
-            pending.push_back(i);
+            reached[i] = 1;
+            seen[i] = WholeScreen();
+            stack.push_back(i);
+            around = true;
         }
     }
-    if (pending.empty()) {
-        inView.assign(count, 1);
-        seenThrough.assign(count, WholeScreen());
-        return;
-    }
+    return around;
+}
+
+void RoomPortals::FollowPortals(const glm::mat4& viewProjection, std::vector<std::uint8_t>& reached,
+                                std::vector<ScreenRect>& seen, std::vector<std::size_t>& stack) const
+{
     const ViewFrustum frustum(viewProjection);
-    while (!pending.empty()) {
-        const std::size_t from = pending.back();
-        pending.pop_back();
-        const ScreenRect through = seenThrough[from];
+    while (!stack.empty()) {
+        const std::size_t from = stack.back();
+        stack.pop_back();
+        const ScreenRect through = seen[from];
         for (const Portal& portal : portals[from]) {
             // Openings right at the eye lie in front of the near plane, so only
             // the four sides of the view decide.
@@ -141,15 +138,69 @@ void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewPro
             }
             // A room reached again is looked at once more only through screen
             // it was not yet seen through.
-            ScreenRect& seen = seenThrough[portal.to];
-            if (!seen.Empty() && glm::all(glm::greaterThanEqual(beyond.low, seen.low)) &&
-                glm::all(glm::lessThanEqual(beyond.high, seen.high))) {
+            ScreenRect& seenTo = seen[portal.to];
+            if (!seenTo.Empty() && glm::all(glm::greaterThanEqual(beyond.low, seenTo.low)) &&
+                glm::all(glm::lessThanEqual(beyond.high, seenTo.high))) {
                 continue;
             }
-            seen = seen.Empty() ? beyond : ScreenRect{glm::min(seen.low, beyond.low), glm::max(seen.high, beyond.high)};
-            inView[portal.to] = 1;
-            pending.push_back(portal.to);
+            seenTo = seenTo.Empty() ? beyond
+                                    : ScreenRect{glm::min(seenTo.low, beyond.low), glm::max(seenTo.high, beyond.high)};
+            reached[portal.to] = 1;
+            stack.push_back(portal.to);
         }
+    }
+}
+
+void RoomPortals::FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewProjection,
+                                  std::vector<std::uint8_t>& inView)
+{
+    const std::size_t count = inView.size();
+    if (count != rooms.size()) {
+        inView.assign(count, 1);
+        seenThrough.assign(count, WholeScreen());
+        return;
+    }
+    inView.assign(count, 0);
+    seenThrough.assign(count, ScreenRect{});
+    pending.clear();
+    if (!StartAtEye(eye, inView, seenThrough, pending)) {
+        inView.assign(count, 1);
+        seenThrough.assign(count, WholeScreen());
+        return;
+    }
+    FollowPortals(viewProjection, inView, seenThrough, pending);
+}
+
+void RoomPortals::FindRoomsInSight(const glm::vec3& eye, std::vector<std::uint8_t>& inSight) const
+{
+    const std::size_t count = inSight.size();
+    if (count != rooms.size()) {
+        inSight.assign(count, 1);
+        return;
+    }
+    inSight.assign(count, 0);
+    // The six views of a cube around the eye, a little wider than a quarter
+    // turn so their edges overlap: together they look every way.
+    const float fieldOfView = glm::radians(92.0f);
+    const glm::mat4 projection = glm::perspective(fieldOfView, 1.0f, 0.1f, 1000.0f);
+    static const std::array<std::array<glm::vec3, 2>, 6> directions{{
+        {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)},
+        {glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0)},
+        {glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)},
+        {glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)},
+        {glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)},
+        {glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)},
+    }};
+    std::vector<ScreenRect> seen;
+    std::vector<std::size_t> stack;
+    for (const auto& [forward, up] : directions) {
+        seen.assign(count, ScreenRect{});
+        stack.clear();
+        if (!StartAtEye(eye, inSight, seen, stack)) {
+            inSight.assign(count, 1);
+            return;
+        }
+        FollowPortals(projection * glm::lookAt(eye, eye + forward, up), inSight, seen, stack);
     }
 }
 

@@ -32,6 +32,13 @@ class RoomPortals {
     // viewProjection is the camera's projection * view.
     void FindRoomsInView(const glm::vec3& eye, const glm::mat4& viewProjection, std::vector<std::uint8_t>& inView);
 
+    // Sets inSight[i] to 1 for every room the eye may see into looking any
+    // way, as FindRoomsInView would over a whole turn and from straight up to
+    // straight down: the rooms a turn of the head can bring into view. Leaves
+    // what FindRoomsInView found for the frame as it is. An eye in no room, or a
+    // scene of another size than the one built, has every room in sight.
+    void FindRoomsInSight(const glm::vec3& eye, std::vector<std::uint8_t>& inSight) const;
+
     // The camera's viewProjection narrowed to the part of the screen the last
     // FindRoomsInView saw room through: nothing of the room shows anywhere else.
     // The whole screen for the rooms around the eye, and for every room when no
@@ -69,6 +76,14 @@ class RoomPortals {
     // The screen rectangle that holds the opening's picture; the whole screen
     // when part of it lies about the eye's plane, where it spreads without bound.
     static ScreenRect Projected(const Box& opening, const glm::mat4& viewProjection);
+    // Marks the rooms whose boxes hold the eye as reached, seen through the
+    // whole screen, and stacks them to follow; false when there are none.
+    bool StartAtEye(const glm::vec3& eye, std::vector<std::uint8_t>& reached, std::vector<ScreenRect>& seen,
+                    std::vector<std::size_t>& stack) const;
+    // Follows the doors from the stacked rooms through the openings the view
+    // takes in, narrowing seen along each chain, and marks each room reached.
+    void FollowPortals(const glm::mat4& viewProjection, std::vector<std::uint8_t>& reached,
+                       std::vector<ScreenRect>& seen, std::vector<std::size_t>& stack) const;
     // From the eye to the room's box; 0 inside it.
     float SquaredDistance(std::size_t room, const glm::vec3& eye) const;
 

@@ -229,23 +229,48 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
 void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
                               const std::vector<std::size_t>& drawOrder, const RoomPortals& portals)
 {
+    const auto inView = [&roomsInView](std::size_t room) {
+        return room < roomsInView.size() && roomsInView[room] != 0;
+    };
+    // The rooms that can come into view next: one door beyond the view, then
+    // those a turn of the head would show, nearest first. A player who turns
+    // round in a dead end may face a whole line of rooms at once.
     portals.RoomsBeyondView(frame.eye, roomsInView, beyondView);
-    // The rooms that hold a map keep it before a nearer one takes one.
+    inSight.resize(roomsInView.size());
+    portals.FindRoomsInSight(frame.eye, inSight);
+    lookAhead.clear();
     for (const std::size_t room : beyondView) {
+        if (Lit(room)) {
+            lookAhead.push_back(room);
+        }
+    }
+    for (const std::size_t room : drawOrder) {
+        if (room < inSight.size() && inSight[room] != 0 && !inView(room) && Lit(room) &&
+            std::find(beyondView.begin(), beyondView.end(), room) == beyondView.end()) {
+            lookAhead.push_back(room);
+        }
+    }
+    // As many as the maps the rooms in view leave, so the rooms of the list
+    // never take each other's maps frame after frame.
+    const auto litInView = static_cast<std::size_t>(
+        std::count_if(drawOrder.begin(), drawOrder.end(), [&](std::size_t room) { return inView(room) && Lit(room); }));
+    lookAhead.resize(std::min(lookAhead.size(), pool.size() - std::min(pool.size(), litInView)));
+    // The rooms that hold a map keep it before a nearer one takes one.
+    for (const std::size_t room : lookAhead) {
         const std::size_t map = MapIndexOf(room);
-        if (map != noMap && Lit(room)) {
+        if (map != noMap) {
             pool[map].lastUsed = frameNumber;
         }
     }
     // First the faces of the rooms in view that the view has not yet turned
-    // to, nearest first, then the rooms beyond.
+    // to, nearest first, then the rooms ahead.
     ahead.clear();
     for (const std::size_t room : drawOrder) {
-        if (room < roomsInView.size() && roomsInView[room] != 0 && MapIndexOf(room) != noMap && Lit(room)) {
+        if (inView(room) && MapIndexOf(room) != noMap && Lit(room)) {
             ahead.push_back(room);
         }
     }
-    ahead.insert(ahead.end(), beyondView.begin(), beyondView.end());
+    ahead.insert(ahead.end(), lookAhead.begin(), lookAhead.end());
     std::uint32_t budget = preparedFacesPerFrame;
     for (const std::size_t room : ahead) {
         if (budget == 0) {

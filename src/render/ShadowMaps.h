@@ -26,9 +26,10 @@ class RoomPortals;
 // ones' maps just before drawing them.
 inline constexpr std::size_t shadowMapPoolSize = 12;
 // Faces rendered ahead per frame, of rooms in view the view has not yet turned
-// to and of rooms one door beyond the view, so a room that comes into view, or
-// the part of it the eye turns to, already holds its shadows. What the budget
-// leaves renders, by turns, what moved since in faces out of view.
+// to, of rooms one door beyond the view and of rooms the eye would see by
+// turning, so a room that comes into view, or the part of it the eye turns to,
+// already holds its shadows. What the budget leaves renders, by turns, what
+// moved since in faces out of view.
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
 
 // A fixed pool of depth cube maps, made with the first level and kept, handed
@@ -76,8 +77,9 @@ class ShadowMaps {
     // is rendered again only when the room is in view (roomsInView) and
     // something the map shows has changed; with everyMap set, every lit room's
     // map is rendered whole. Then the faces no view has needed yet, of rooms in
-    // view and of rooms one door beyond, are rendered ahead,
-    // preparedFacesPerFrame a frame, nearest room first.
+    // view, of rooms one door beyond and of rooms in sight a turn away (as many
+    // as the pool holds), are rendered ahead, preparedFacesPerFrame a frame,
+    // nearest room first.
     PassCounts RenderFrame(const FrameState& frame, std::uint32_t program, std::uint32_t faceProgram,
                            const std::vector<std::uint8_t>& roomsInView, const std::vector<std::size_t>& drawOrder,
                            const RoomPortals& portals, bool everyMap);
@@ -121,8 +123,9 @@ class ShadowMaps {
     // returns how many it rendered.
     std::uint32_t RenderAhead(std::size_t room, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
                               const FrameState& frame);
-    // Renders the missing faces of rooms in view and of rooms one door beyond,
-    // then what moved in faces out of view, within the frame's budget.
+    // Renders the missing faces of rooms in view, of rooms one door beyond and
+    // of rooms in sight a turn away, then what moved in faces out of view,
+    // within the frame's budget.
     void PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
                       const std::vector<std::size_t>& drawOrder, const RoomPortals& portals);
 
@@ -134,6 +137,8 @@ class ShadowMaps {
     PassCounts frameCounts;
     // Kept to spare allocations each frame.
     std::vector<std::size_t> beyondView;
+    std::vector<std::uint8_t> inSight;
+    std::vector<std::size_t> lookAhead;
     std::vector<std::size_t> ahead;
 };
 

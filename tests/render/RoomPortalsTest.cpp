@@ -141,6 +141,49 @@ TEST(RoomPortals, RoomsBeyondViewAreOneDoorFromTheViewNearestFirst)
     EXPECT_TRUE(beyond.empty()) << "a scene of another size";
 }
 
+// The rooms whose shadows are prepared for a turn of the head: those the eye
+// sees into looking any way, and no others.
+TEST(RoomPortals, RoomsInSightAreThoseAnyWayOfLookingShows)
+{
+    RoomPortals portals;
+    portals.Build(SmallFloor());
+    struct Case {
+        const char* name;
+        glm::vec3 eye;
+        std::string expected; // A, C, B, G
+    };
+    const std::vector<Case> cases = {
+        {"in A: the corridor and B ahead, G to the side", {0, 0, 0}, "1111"},
+        // G's gap lies round A's corner from the corridor's end.
+        {"in the corridor: A and B, not G", {15, 0, 0}, "1110"},
+        {"in B: down the corridor into A, not G", {30, 0, 0}, "1110"},
+        {"in the doorway between A and C", {10, 0, 0}, "1111"},
+        {"above the ceiling: in no room", {0, 10, 0}, "1111"},
+    };
+    // Whatever the frame's view found stays as it was.
+    const glm::vec3 eye(0.0f);
+    const glm::mat4 viewProjection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 300.0f) *
+                                     glm::lookAt(eye, eye + glm::vec3(1, 0, 0), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<std::uint8_t> inView(4, 0);
+    portals.FindRoomsInView(eye, viewProjection, inView);
+    const glm::mat4 narrowed = portals.NarrowedViewProjection(2, viewProjection);
+
+    std::vector<std::uint8_t> inSight;
+    for (const Case& c : cases) {
+        inSight.assign(4, 7);
+        portals.FindRoomsInSight(c.eye, inSight);
+        std::string text;
+        for (const std::uint8_t flag : inSight) {
+            text += flag != 0 ? '1' : '0';
+        }
+        EXPECT_EQ(text, c.expected) << c.name;
+    }
+    EXPECT_EQ(portals.NarrowedViewProjection(2, viewProjection), narrowed);
+    inSight.assign(3, 0);
+    portals.FindRoomsInSight({2, 0, 3}, inSight);
+    EXPECT_EQ(inSight, (std::vector<std::uint8_t>{1, 1, 1})) << "a scene of another size";
+}
+
 TEST(RoomPortals, SceneOfAnotherSizeOrNoneBuiltFindsEveryRoom)
 {
     const View ahead{"", {0, 0, 0}, {-1, 0, 0}, 60, 16.0f / 9.0f, ""};

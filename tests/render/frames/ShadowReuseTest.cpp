@@ -7,6 +7,7 @@
 #include "support/ProcessFigures.h"
 
 #include "render/Camera.h"
+#include "render/RoomPortals.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -459,6 +460,95 @@ TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
     EXPECT_EQ(maps.PoolMap(map).content.MissingFaces(), 0u) << "all of it";
     const auto prepared = Capture(false, {start}, {1.0});
     EXPECT_TRUE(first == prepared) << "exactly the picture it showed";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A player who turns round can face a line of rooms several doors away at once.
+// The rooms the eye would see looking any way are prepared while it looks
+// elsewhere, so the turn finds every map it needs complete and renders none.
+TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    const auto& rooms = TheScene().rooms;
+    std::vector<oru::pcg::Room> plan;
+    for (const auto& room : rooms) {
+        plan.push_back(room.room);
+    }
+    Renderer::OpenGL::RoomPortals portals;
+    portals.Build(plan);
+    Renderer::OpenGL::Camera& camera = *renderer->camera;
+    camera.pitch = 0.0f;
+    const auto eyeAt = [&](std::size_t r) {
+        const oru::pcg::Room& room = rooms[r].room;
+        return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+    };
+    const auto inViewFrom = [&](const glm::vec3& eye, float yaw) {
+        camera.position = eye;
+        camera.yaw = yaw;
+        camera.UpdateVectors();
+        std::vector<std::uint8_t> inView(rooms.size(), 0);
+        portals.FindRoomsInView(eye, camera.GetProjectionMatrix() * camera.GetViewMatrix(), inView);
+        return inView;
+    };
+    // Rooms a view shows that are neither in the view before the turn nor one
+    // door beyond it: the ones only a look further ahead prepares.
+    const auto onlyFurtherAhead = [&](const glm::vec3& eye, const std::vector<std::uint8_t>& before,
+                                      const std::vector<std::uint8_t>& after) {
+        std::vector<std::size_t> beyond;
+        portals.RoomsBeyondView(eye, before, beyond);
+        std::size_t count = 0;
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const bool near = before[r] != 0 || std::find(beyond.begin(), beyond.end(), r) != beyond.end();
+            count += after[r] != 0 && !near && !rooms[r].lights.empty() ? 1 : 0;
+        }
+        return count;
+    };
+    // The room centre and direction whose half turn shows the most such rooms.
+    glm::vec3 eye(0.0f);
+    float yaw = 0.0f;
+    std::size_t most = 0;
+    for (std::size_t r = 0; r < rooms.size(); ++r) {
+        for (const float candidate : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            const auto before = inViewFrom(eyeAt(r), candidate);
+            const auto after = inViewFrom(eyeAt(r), candidate + 180.0f);
+            std::vector<std::uint8_t> inSight(rooms.size(), 0);
+            portals.FindRoomsInSight(eyeAt(r), inSight);
+            const auto lit = [&](std::size_t i) { return inSight[i] != 0 && !rooms[i].lights.empty(); };
+            std::size_t litInSight = 0;
+            for (std::size_t i = 0; i < rooms.size(); ++i) {
+                litInSight += lit(i) ? 1 : 0;
+            }
+            const std::size_t further = onlyFurtherAhead(eyeAt(r), before, after);
+            if (further > most && litInSight <= Renderer::OpenGL::shadowMapPoolSize) {
+                most = further;
+                eye = eyeAt(r);
+                yaw = candidate;
+            }
+        }
+    }
+    ASSERT_GT(most, 0u) << "the floor has a room whose half turn shows rooms two doors off";
+
+    // Looking away at one instant, long enough to prepare every room in sight.
+    clock = 1.0;
+    for (int frame = 0; frame < 60; ++frame) {
+        inViewFrom(eye, yaw);
+        renderer->RenderFrame();
+    }
+    inViewFrom(eye, yaw + 180.0f);
+    renderer->RenderFrame();
+    std::size_t litInView = 0;
+    const auto& inView = renderer->sceneDrawing.RoomsInView();
+    for (std::size_t r = 0; r < rooms.size(); ++r) {
+        if (inView[r] != 0 && !rooms[r].lights.empty()) {
+            ++litInView;
+            const std::size_t map = renderer->shadowMaps.MapIndexOf(r);
+            ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "room " << r;
+            EXPECT_EQ(renderer->shadowMaps.PoolMap(map).content.MissingFaces(), 0u) << "room " << r;
+        }
+    }
+    EXPECT_GE(litInView, most);
+    EXPECT_EQ(renderer->passTimes.shadowFacesRendered, 0u) << "every face the turn needs was ready";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
