@@ -1,5 +1,6 @@
 #include "resources/Model.h"
 
+#include "resources/VertexWelding.h"
 #include "tools/Log.h"
 
 #include <assimp/Importer.hpp>
@@ -86,6 +87,7 @@ Mesh Model::ImportMesh(const aiMesh* mesh, const aiScene* scene)
         const aiFace& face = mesh->mFaces[f];
         indices.insert(indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
     }
+    WeldIdenticalVertices(vertices, indices);
 
     const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
     std::vector<Texture> diffuse = ImportMaterialTextures(material, aiTextureType_DIFFUSE, TextureType::Diffuse);

@@ -107,6 +107,27 @@ TEST_F(ModelImport, MeshesTexturesAndMaterialMapsOfAModelFile)
     }
 }
 
+// The importer gives every triangle corners of its own; the model keeps one
+// vertex for the corners that are the same in every value, so the suit's
+// vertices are transformed a fifth as often.
+TEST_F(ModelImport, SuitsTrianglesShareTheCornersTheyHaveInCommon)
+{
+    const fs::path path = fs::path(QUORAX_BINARY_DIR) / "assets/models/nanosuit/nanosuit.obj";
+    ASSERT_TRUE(fs::exists(path)) << path;
+    const Model suit(path.string(), glm::vec3(0.25f), 0, 0.0f);
+    std::size_t vertices = 0;
+    std::size_t corners = 0;
+    for (const auto& mesh : suit.meshes) {
+        vertices += mesh.vertices.size();
+        corners += mesh.indices.size();
+        for (const std::uint32_t index : mesh.indices) {
+            ASSERT_LT(index, mesh.vertices.size());
+        }
+    }
+    EXPECT_EQ(corners, 3u * 31120u) << "every triangle kept";
+    EXPECT_LT(3 * vertices, corners);
+}
+
 TEST_F(ModelImport, BoundsCentreIsTheMidpointPerAxisRaisedByTheHeightOffset)
 {
     const Model model((folder / "box.obj").string(), glm::vec3(1.0f), 0, 2.49f);
