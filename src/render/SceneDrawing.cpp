@@ -156,9 +156,21 @@ void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t d
         program.SetInt("shadows", static_cast<int>(frame.shadowMode));
         // Models with specular or normal maps bind their samplers under "material.".
         program.SetInt("useMaterialMaps", model.hasMaterialMaps ? 1 : 0);
+        // The back of a closed model always lies behind its front: left out,
+        // its triangles cost the rasterizer nothing past their set-up. The
+        // literal way draws them, so the pictures of the two ways show that
+        // nothing else changes.
+        const bool backFacesHidden = !literal && model.closedSurface;
+        if (backFacesHidden) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(Mirrors(modelMatrix) ? GL_FRONT : GL_BACK);
+        }
         for (const Resources::Mesh& mesh : model.meshes) {
             program.SetInt("useDrawColor", mesh.useColor ? 1 : 0);
             mesh.Draw(program.id, depthMap, model.hasMaterialMaps);
+        }
+        if (backFacesHidden) {
+            glDisable(GL_CULL_FACE);
         }
         if (frame.debugDraw) {
             debug.DrawBox(programs.at(ShaderProgram::Simple), frame.view, frame.projection, modelMatrix,

@@ -300,4 +300,9 @@ void GrowByModelBounds(const glm::mat4& matrix, const Resources::Model& model, g
     }
 }
 
+bool Mirrors(const glm::mat4& matrix)
+{
+    return glm::determinant(glm::mat3(matrix)) < 0.0f;
+}
+
 } // namespace oru::quor::Renderer::OpenGL

@@ -153,4 +153,8 @@ void RoomDrawBounds(const Level::SceneRoom& room, glm::vec3& low, glm::vec3& hig
 // Widens [low, high] to take in the model's vertices placed by matrix.
 void GrowByModelBounds(const glm::mat4& matrix, const Resources::Model& model, glm::vec3& low, glm::vec3& high);
 
+// True when matrix mirrors what it places (a negative determinant): the faces
+// wound to face outwards then face inwards, and culling must keep the others.
+bool Mirrors(const glm::mat4& matrix);
+
 } // namespace oru::quor::Renderer::OpenGL

@@ -390,7 +390,7 @@ void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const Sh
         }
         SetShadowModelMatrix(program, modelMatrix);
         if (!model.shadowCaster.Empty()) {
-            model.shadowCaster.Draw();
+            model.shadowCaster.Draw(Mirrors(modelMatrix));
             continue;
         }
         for (const Resources::Mesh& mesh : model.meshes) {

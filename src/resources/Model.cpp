@@ -143,6 +143,7 @@ void Model::BuildShadowCaster()
             surface.indices.push_back(first + index);
         }
     }
+    closedSurface = IsClosedSurface(WeldPositions(surface));
     // The tolerance holds in the world, where the model is drawn at its scale.
     const float largestScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     if (surface.indices.empty() || largestScale <= 0.0f) {

@@ -44,6 +44,9 @@ class Model {
     // All the meshes as one surface, simplified within shadowCasterTolerance
     // at the model's scale: what depth passes draw instead of the meshes.
     ShadowCaster shadowCaster;
+    // The meshes together close round a solid, every triangle wound the same
+    // way: no triangle facing away from the eye can show, in any pass.
+    bool closedSurface = false;
     glm::vec3 scale{1.0f};
     std::string path;
     int programKey = 0; // key of the renderer's shader table used to draw hit markers

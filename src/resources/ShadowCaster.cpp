@@ -30,7 +30,7 @@ CasterGeometry Compacted(const std::vector<float>& positions, const std::vector<
 
 } // namespace
 
-CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance)
+CasterGeometry WeldPositions(const CasterGeometry& surface)
 {
     const std::size_t vertexCount = surface.positions.size() / 3;
     std::vector<std::uint32_t> indices;
@@ -44,10 +44,8 @@ CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance
     if (indices.empty()) {
         return {};
     }
-    // Vertices split only by their normals or texture coordinates become one,
-    // so the simplifier sees a connected surface instead of patches with seams;
-    // it works on the vertices left in use. Positions are compared bit for bit:
-    // adding zero turns a -0 (as files write it) into the 0 beside it.
+    // Positions are compared bit for bit: adding zero turns a -0 (as files
+    // write it) into the 0 beside it.
     std::vector<float> positions(surface.positions.begin(), surface.positions.begin() + 3 * vertexCount);
     for (float& coordinate : positions) {
         coordinate += 0.0f;
@@ -55,7 +53,18 @@ CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance
     std::vector<std::uint32_t> shared(indices.size());
     meshopt_generateShadowIndexBuffer(shared.data(), indices.data(), indices.size(), positions.data(), vertexCount,
                                       stride, stride);
-    CasterGeometry welded = Compacted(positions, shared);
+    return Compacted(positions, shared);
+}
+
+CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance)
+{
+    // Vertices split only by their normals or texture coordinates become one,
+    // so the simplifier sees a connected surface instead of patches with seams;
+    // it works on the vertices left in use.
+    const CasterGeometry welded = WeldPositions(surface);
+    if (welded.indices.empty()) {
+        return {};
+    }
 
     // The simplifier's error is relative to the surface's extent.
     const std::size_t weldedCount = welded.positions.size() / 3;
@@ -130,14 +139,14 @@ ShadowCaster& ShadowCaster::operator=(ShadowCaster&& other) noexcept
     return *this;
 }
 
-void ShadowCaster::Draw() const
+void ShadowCaster::Draw(bool mirrored) const
 {
     if (indexCount == 0) {
         return;
     }
     if (closed) {
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        glCullFace(mirrored ? GL_FRONT : GL_BACK);
     }
     vertices.Bind();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);

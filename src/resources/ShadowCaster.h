@@ -24,6 +24,10 @@ struct CasterGeometry {
 // those with the suit in a few hundred pixels at most, nearly all by under 2%.
 inline constexpr float shadowCasterTolerance = 0.01f;
 
+// The surface's valid triangles (those with every index in range) over one
+// vertex for each position they use, in the order they first use them.
+CasterGeometry WeldPositions(const CasterGeometry& surface);
+
 // The surface with vertices merged wherever positions coincide (normals and
 // texture seams split them for drawing, not for depth), then simplified for as
 // long as no vertex it leaves out lies further than tolerance (in the
@@ -56,8 +60,10 @@ class ShadowCaster {
     ShadowCaster(ShadowCaster&& other) noexcept;
     ShadowCaster& operator=(ShadowCaster&& other) noexcept;
 
-    // With the depth program current; leaves face culling off.
-    void Draw() const;
+    // With the depth program current; leaves face culling off. mirrored: the
+    // model matrix turns the surface inside out (a negative determinant), so
+    // its back faces are the ones wound the other way.
+    void Draw(bool mirrored = false) const;
     bool Empty() const { return indexCount == 0; }
     bool Closed() const { return closed; }
     std::size_t TriangleCount() const { return indexCount / 3; }

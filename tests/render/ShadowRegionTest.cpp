@@ -168,4 +168,25 @@ TEST(ShadowRegionTest, FacesWaitWhileTheirShadowIsOutOfView)
     EXPECT_EQ(FacesShadowingTheView(ShadowMapUpdate{}, light, 0.1f, 300.0f, roomLow, roomHigh, view({1, 0, 0})), 0u);
 }
 
+// Which faces culling keeps depends on whether a model's matrix mirrors it.
+TEST(ModelPlacement, MirroringMatricesAreThoseWithAnOddNumberOfFlips)
+{
+    const glm::mat4 identity(1.0f);
+    const glm::mat4 turned = glm::rotate(identity, 1.2f, glm::vec3(0.3f, 1.0f, 0.2f));
+    const struct {
+        const char* name;
+        glm::mat4 matrix;
+        bool mirrors;
+    } cases[] = {
+        {"identity", identity, false},
+        {"turned, moved and shrunk", glm::scale(glm::translate(turned, glm::vec3(4, 0, -2)), glm::vec3(0.25f)), false},
+        {"flipped in x", glm::scale(identity, glm::vec3(-0.25f, 0.25f, 0.25f)), true},
+        {"flipped in x and z", glm::scale(identity, glm::vec3(-1, 1, -1)), false},
+        {"turned and flipped in y", glm::scale(turned, glm::vec3(1, -2, 1)), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Mirrors(c.matrix), c.mirrors) << c.name;
+    }
+}
+
 } // namespace

@@ -126,6 +126,7 @@ TEST_F(ModelImport, SuitsTrianglesShareTheCornersTheyHaveInCommon)
     }
     EXPECT_EQ(corners, 3u * 31120u) << "every triangle kept";
     EXPECT_LT(3 * vertices, corners);
+    EXPECT_TRUE(suit.closedSurface) << "drawn without its back faces";
 }
 
 TEST_F(ModelImport, BoundsCentreIsTheMidpointPerAxisRaisedByTheHeightOffset)

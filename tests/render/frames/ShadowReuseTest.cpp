@@ -8,6 +8,7 @@
 
 #include "render/Camera.h"
 #include "render/RoomPortals.h"
+#include "resources/ModelRegistry.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -282,6 +283,45 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
     renderer->shadowMaps.ForgetContents();
     const auto reused = Capture(false, poses, times);
     ExpectSamePictures(everyMap, reused);
+}
+
+// The scene pass leaves out the backs of closed models, which the literal way
+// draws. A model placed mirrored (a negative scale) has its outward faces wound
+// the other way: those must stay, and the picture with them.
+TEST_F(ShadowReuseTest, TargetsDrawnWithoutTheirBacksLookTheSameMirroredOrNot)
+{
+    BuildLevel(1234);
+    renderer->InitCamera();
+    glm::vec3 floorCentre;
+    glm::vec3 corner;
+    BusiestRoom(floorCentre, corner);
+    const std::vector<Pose> poses{{floorCentre + corner, -135.0f, -15.0f},
+                                  {floorCentre - corner, 45.0f, 5.0f},
+                                  {floorCentre - 0.5f * corner, 45.0f, -20.0f}};
+    std::vector<Resources::Model*> models;
+    for (const auto& room : TheScene().rooms) {
+        for (const auto& target : room.sceneTargets) {
+            Resources::Model& model =
+                Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
+            if (std::find(models.begin(), models.end(), &model) == models.end()) {
+                models.push_back(&model);
+            }
+        }
+    }
+    ASSERT_TRUE(std::any_of(models.begin(), models.end(), [](const auto* model) { return model->closedSurface; }));
+    clock = 1.0;
+    for (const bool mirrored : {false, true}) {
+        for (Resources::Model* model : models) {
+            model->scale.x = mirrored ? -std::abs(model->scale.x) : std::abs(model->scale.x);
+        }
+        const auto literal = Capture(true, poses);
+        const auto backsLeftOut = Capture(false, poses);
+        ExpectSamePictures(literal, backsLeftOut);
+    }
+    for (Resources::Model* model : models) {
+        model->scale.x = std::abs(model->scale.x);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // The frame draws with lighting programs built for its shadow mode, normal
