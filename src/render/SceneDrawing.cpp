@@ -117,7 +117,9 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
                 basic.SetInt("useDrawColor", mesh.useColor ? 1 : 0);
                 mesh.Draw(basic.id, depthMap, false);
             }
-            DrawRoomTargets(room, depthMap, frame, lightPositions, debug, literal);
+            // Through a door far off, only what the door shows of the room.
+            const ViewFrustum seen(portals.NarrowedViewProjection(i, frame.projection * frame.view));
+            DrawRoomTargets(room, depthMap, frame, seen, lightPositions, debug, literal);
         }
         if (frame.debugDraw) {
             debug.DrawCollisionBoxes(simple, room, frame.view, frame.projection);
@@ -126,13 +128,15 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
 }
 
 void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t depthMap, const FrameState& frame,
-                                   const std::vector<glm::vec3>& lightPositions, DebugDrawing& debug, bool literal)
+                                   const ViewFrustum& view, const std::vector<glm::vec3>& lightPositions,
+                                   DebugDrawing& debug, bool literal)
 {
     const auto& program = LightingProgram(ShaderProgram::MaterialMaps, frame, room.lights.size(), literal);
     // A target is tens of thousands of triangles, each costing the software
     // rasterizer's one vertex thread work whether it lands on the screen or not:
-    // one wholly outside the view is left out. The literal way draws them all.
-    const ViewFrustum view(frame.projection * frame.view);
+    // one wholly outside the view of its room is left out, as is one hidden
+    // behind the walls beside the door it would be seen through. The literal
+    // way draws them all.
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         Resources::Model& model =
             Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
@@ -157,10 +161,10 @@ void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t d
         // Models with specular or normal maps bind their samplers under "material.".
         program.SetInt("useMaterialMaps", model.hasMaterialMaps ? 1 : 0);
         // The back of a closed model always lies behind its front: left out,
-        // its triangles cost the rasterizer nothing past their set-up. The
-        // literal way draws them, so the pictures of the two ways show that
-        // nothing else changes.
-        const bool backFacesHidden = !literal && model.closedSurface;
+        // its triangles cost the rasterizer nothing past their set-up, and
+        // none can win the depth test against the front by rounding where the
+        // two meet along the outline.
+        const bool backFacesHidden = model.closedSurface;
         if (backFacesHidden) {
             glEnable(GL_CULL_FACE);
             glCullFace(Mirrors(modelMatrix) ? GL_FRONT : GL_BACK);

@@ -69,9 +69,11 @@ class SceneDrawing {
 
   private:
     // Within DrawRooms, after the room's meshes: its targets, lit by the room's
-    // lights at lightPositions.
+    // lights at lightPositions; view is the part of the frame's view the room
+    // can show in.
     void DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t depthMap, const FrameState& frame,
-                         const std::vector<glm::vec3>& lightPositions, DebugDrawing& debug, bool literal);
+                         const ViewFrustum& view, const std::vector<glm::vec3>& lightPositions, DebugDrawing& debug,
+                         bool literal);
 
     const ProgramTable& programs;
     LightingPrograms lighting;

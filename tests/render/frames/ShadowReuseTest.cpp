@@ -285,10 +285,12 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
     ExpectSamePictures(everyMap, reused);
 }
 
-// The scene pass leaves out the backs of closed models, which the literal way
-// draws. A model placed mirrored (a negative scale) has its outward faces wound
-// the other way: those must stay, and the picture with them.
-TEST_F(ShadowReuseTest, TargetsDrawnWithoutTheirBacksLookTheSameMirroredOrNot)
+// Closed models are drawn without their back faces. A back face never shows
+// but where it meets the front along the outline and wins the depth test by
+// rounding, so leaving the backs out changes a pixel here and there. A model
+// placed mirrored (a negative scale) has its outward faces wound the other
+// way: culling the wrong ones would show the inside of the model instead.
+TEST_F(ShadowReuseTest, ClosedTargetsLeftWithoutTheirBacksShowTheirFrontsMirroredOrNot)
 {
     BuildLevel(1234);
     renderer->InitCamera();
@@ -303,24 +305,40 @@ TEST_F(ShadowReuseTest, TargetsDrawnWithoutTheirBacksLookTheSameMirroredOrNot)
         for (const auto& target : room.sceneTargets) {
             Resources::Model& model =
                 Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(target.modelHandle));
-            if (std::find(models.begin(), models.end(), &model) == models.end()) {
+            if (std::find(models.begin(), models.end(), &model) == models.end() && model.closedSurface) {
                 models.push_back(&model);
             }
         }
     }
-    ASSERT_TRUE(std::any_of(models.begin(), models.end(), [](const auto* model) { return model->closedSurface; }));
-    clock = 1.0;
-    for (const bool mirrored : {false, true}) {
+    ASSERT_FALSE(models.empty());
+    const auto setAll = [&](bool mirrored, bool closed) {
         for (Resources::Model* model : models) {
             model->scale.x = mirrored ? -std::abs(model->scale.x) : std::abs(model->scale.x);
+            model->closedSurface = closed;
         }
-        const auto literal = Capture(true, poses);
-        const auto backsLeftOut = Capture(false, poses);
-        ExpectSamePictures(literal, backsLeftOut);
+    };
+    clock = 1.0;
+    for (const bool mirrored : {false, true}) {
+        setAll(mirrored, false);
+        const auto withBacks = Capture(false, poses);
+        setAll(mirrored, true);
+        const auto withoutBacks = Capture(false, poses);
+        for (std::size_t f = 0; f < poses.size(); ++f) {
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < withBacks[f].size(); i += 4) {
+                bool same = true;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    same = same && std::abs(int(withBacks[f][i + c]) - int(withoutBacks[f][i + c])) <= 1;
+                }
+                differing += same ? 0 : 1;
+            }
+            std::cout << (mirrored ? "mirrored" : "as made") << ", pose " << f << ": " << differing
+                      << " pixels differ\n";
+            EXPECT_LE(differing, withBacks[f].size() / 4 / 10000)
+                << (mirrored ? "mirrored" : "as made") << ", pose " << f;
+        }
     }
-    for (Resources::Model* model : models) {
-        model->scale.x = std::abs(model->scale.x);
-    }
+    setAll(false, true);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
