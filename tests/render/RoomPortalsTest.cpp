@@ -56,17 +56,23 @@ struct View {
     std::string expected; // per room A, C, B, G: 1 in view
 };
 
+// Per room, 1 where the flag is set.
+std::string Flags(const std::vector<std::uint8_t>& flags)
+{
+    std::string text;
+    for (const std::uint8_t flag : flags) {
+        text += flag != 0 ? '1' : '0';
+    }
+    return text;
+}
+
 std::string InView(RoomPortals& portals, const View& view, std::size_t roomCount)
 {
     const glm::mat4 projection = glm::perspective(glm::radians(view.fovDegrees), view.aspect, 0.1f, 300.0f);
     const glm::mat4 viewMatrix = glm::lookAt(view.eye, view.eye + view.direction, glm::vec3(0.0f, 1.0f, 0.0f));
     std::vector<std::uint8_t> inView(roomCount, 7);
     portals.FindRoomsInView(view.eye, projection * viewMatrix, inView);
-    std::string text;
-    for (const std::uint8_t flag : inView) {
-        text += flag != 0 ? '1' : '0';
-    }
-    return text;
+    return Flags(inView);
 }
 
 TEST(RoomPortals, RoomsInViewFollowTheDoorOpeningsTheViewTakesIn)
@@ -172,11 +178,7 @@ TEST(RoomPortals, RoomsInSightAreThoseAnyWayOfLookingShows)
     for (const Case& c : cases) {
         inSight.assign(4, 7);
         portals.FindRoomsInSight(c.eye, inSight);
-        std::string text;
-        for (const std::uint8_t flag : inSight) {
-            text += flag != 0 ? '1' : '0';
-        }
-        EXPECT_EQ(text, c.expected) << c.name;
+        EXPECT_EQ(Flags(inSight), c.expected) << c.name;
     }
     EXPECT_EQ(portals.NarrowedViewProjection(2, viewProjection), narrowed);
     inSight.assign(3, 0);
