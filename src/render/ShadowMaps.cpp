@@ -270,14 +270,12 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
             ahead.push_back(room);
         }
     }
+    // Every room of the list is lit.
     ahead.insert(ahead.end(), lookAhead.begin(), lookAhead.end());
     std::uint32_t budget = preparedFacesPerFrame;
     for (const std::size_t room : ahead) {
         if (budget == 0) {
             break;
-        }
-        if (!Lit(room)) {
-            continue;
         }
         const std::size_t map = TakeMap(room);
         if (map == noMap) {
@@ -289,9 +287,9 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
     }
     // Then, by turns, what moved since in the faces the view does not show, so
     // a face that comes into view has only a frame's motion to catch up on.
-    ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
-                               [this](std::size_t room) { return !Lit(room) || MapIndexOf(room) == noMap; }),
-                ahead.end());
+    ahead.erase(
+        std::remove_if(ahead.begin(), ahead.end(), [this](std::size_t room) { return MapIndexOf(room) == noMap; }),
+        ahead.end());
     std::stable_sort(ahead.begin(), ahead.end(), [this](std::size_t a, std::size_t b) {
         return pool[MapIndexOf(a)].refreshed < pool[MapIndexOf(b)].refreshed;
     });
