@@ -1,10 +1,10 @@
 #include "app/InputBindings.h"
 
 #include "app/Fullscreen.h"
-#include "audio/GameSounds.h"
+#include "app/GameContext.h"
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
 #include "config/Settings.h"
+#include "game/GameSession.h"
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
@@ -12,115 +12,145 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include <iostream>
-
 namespace oru::quor::App {
-
-std::shared_ptr<Renderer::OpenGL::Camera> inputCamera;
-std::shared_ptr<Collision::CollisionManager> inputCollisionManager;
-Audio::GameSounds* inputSounds = nullptr;
 
 namespace {
 
-void Flip(RenderToggle toggle)
+void Flip(Settings& settings, RenderToggle toggle)
 {
-    bool& value = Settings::Instance().renderToggles.at(toggle);
+    bool& value = settings.renderToggles.at(toggle);
     value = !value;
 }
 
-void NextShadowMode()
+void NextShadowMode(Settings& settings)
 {
-    std::uint32_t& mode = Settings::Instance().shadowMode;
+    std::uint32_t& mode = settings.shadowMode;
     mode = mode < 3 ? mode + 1 : 0;
 }
 
-// The renderer is the window's user pointer; null without a window.
-Renderer::OpenGL::OpenGLRenderer* RendererOf(GLFWwindow* window)
+GameContext* ContextOf(GLFWwindow* window)
 {
-    return window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window))
-                             : nullptr;
+    return window != nullptr ? static_cast<GameContext*>(glfwGetWindowUserPointer(window)) : nullptr;
 }
 
-// The HUD's message line repeats what the console and the log say.
-void SayOnHud(GLFWwindow* window, std::string text)
-{
-    if (auto* renderer = RendererOf(window)) {
-        renderer->hud.state.Say(std::move(text));
-    }
-}
-
-void ClearHitMarkers()
-{
-    if (inputCollisionManager) {
-        inputCollisionManager->raycastCallback.hits.clear();
-    }
-}
-
-void ResetGameStats(GLFWwindow* window)
-{
-    const std::string message = "Clear Hits / Reset Game Stats";
-    LogPlain(message);
-    ClearHitMarkers();
-    Collision::GameStats::Instance().ResetCounters();
-    SayOnHud(window, message);
-}
-
-void ReportGameStats(GLFWwindow* window)
-{
-    const std::string report = "Game Stats " + Collision::GameStats::Instance().GetStatsString();
-    LogPlain(report);
-    std::cout << report << std::endl;
-    SayOnHud(window, report);
-}
-
-void RecreateLevel(GLFWwindow* window)
+void RecreateLevel(GameContext& context)
 {
     LogPlain("Recreating Geometry");
-    auto* renderer = RendererOf(window);
-    if (renderer != nullptr) {
-        renderer->RecreateGeometry();
-        renderer->hud.state.Say("New level, seed " +
-                                std::to_string(Settings::Instance().intSettings.at(IntSetting::RngSeed)));
-    }
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    renderer.RecreateGeometry();
     // The captured cursor goes on counting from where it was, not from the centre
     // the camera's reference point returns to: the next position only becomes the
     // reference, so the new level's first view still faces its door.
-    if (inputCamera) {
-        inputCamera->firstMouse = true;
+    if (renderer.camera) {
+        renderer.camera->firstMouse = true;
     }
-    ClearHitMarkers();
-    if (inputSounds != nullptr) {
-        inputSounds->PlayNewLevel();
-    }
+    context.game.AnnounceNewLevel();
 }
 
 } // namespace
 
-void FramebufferSizeCallback(GLFWwindow* window, int width, int height)
+void HandleKey(GameContext& context, int key, int mods)
 {
-    // The renderer is the window's user pointer.
-    auto* renderer =
-        window != nullptr ? static_cast<Renderer::OpenGL::OpenGLRenderer*>(glfwGetWindowUserPointer(window)) : nullptr;
-    if (renderer != nullptr) {
-        renderer->ResizeViewport(width, height);
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    switch (key) {
+    case GLFW_KEY_ENTER:
+        if ((mods & GLFW_MOD_ALT) != 0 && renderer.window.handle != nullptr) {
+            ToggleFullscreen(renderer.window.handle);
+        }
+        break;
+    case GLFW_KEY_ESCAPE:
+        if (renderer.window.handle != nullptr) {
+            glfwSetWindowShouldClose(renderer.window.handle, GLFW_TRUE);
+        }
+        break;
+    case GLFW_KEY_F1:
+        renderer.hud.state.shown = !renderer.hud.state.shown;
+        break;
+    case GLFW_KEY_F2:
+        context.game.ResetCounters();
+        break;
+    case GLFW_KEY_F3:
+        context.game.ReportStats();
+        break;
+    case GLFW_KEY_F5:
+        RecreateLevel(context);
+        break;
+    case GLFW_KEY_F6:
+        if (renderer.camera) {
+            LogPlain(renderer.camera->GetParametersReport());
+        }
+        break;
+    case GLFW_KEY_F7:
+        Flip(context.settings, RenderToggle::FreeFly);
+        break;
+    case GLFW_KEY_F8:
+        Flip(context.settings, RenderToggle::ShowLights);
+        break;
+    case GLFW_KEY_F9:
+        Flip(context.settings, RenderToggle::AnimateLights);
+        break;
+    case GLFW_KEY_F10:
+        Flip(context.settings, RenderToggle::DebugDraw);
+        break;
+    case GLFW_KEY_F11:
+        Flip(context.settings, RenderToggle::NormalMapping);
+        break;
+    case GLFW_KEY_F12:
+        NextShadowMode(context.settings);
+        break;
+    default:
+        break;
     }
 }
 
-void CursorPositionCallback(GLFWwindow* /*window*/, double x, double y)
+void HandleMouseButton(GameContext& context, int button)
 {
-    if (inputCamera) {
-        inputCamera->ProcessMouseMovement(x, y);
+    if (button != GLFW_MOUSE_BUTTON_LEFT) {
+        return;
+    }
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    if (renderer.collisionManager && renderer.camera) {
+        const Renderer::OpenGL::Camera& camera = *renderer.camera;
+        context.game.Shoot(camera.position, renderer.collisionManager->Shoot(camera.position, camera.front));
     }
 }
 
-void CursorEnterCallback(GLFWwindow* /*window*/, int entered)
+void HandleCursorPosition(GameContext& context, double x, double y)
+{
+    if (context.renderer.camera) {
+        context.renderer.camera->ProcessMouseMovement(x, y);
+    }
+}
+
+void HandleCursorEnter(GameContext& context, bool entered)
 {
     // A window that appears under the pointer gets an enter event with the
     // pointer's place, while the captured cursor has been counting from the
     // window's centre: taken as a movement, it turned the first view away from
     // the door.
-    if (entered == GLFW_TRUE && inputCamera) {
-        inputCamera->firstMouse = true;
+    if (entered && context.renderer.camera) {
+        context.renderer.camera->firstMouse = true;
+    }
+}
+
+void FramebufferSizeCallback(GLFWwindow* window, int width, int height)
+{
+    if (GameContext* context = ContextOf(window)) {
+        context->renderer.ResizeViewport(width, height);
+    }
+}
+
+void CursorPositionCallback(GLFWwindow* window, double x, double y)
+{
+    if (GameContext* context = ContextOf(window)) {
+        HandleCursorPosition(*context, x, y);
+    }
+}
+
+void CursorEnterCallback(GLFWwindow* window, int entered)
+{
+    if (GameContext* context = ContextOf(window)) {
+        HandleCursorEnter(*context, entered == GLFW_TRUE);
     }
 }
 
@@ -134,69 +164,24 @@ void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     if (action != GLFW_PRESS) {
         return;
     }
-    switch (key) {
-    case GLFW_KEY_ENTER:
-        if ((mods & GLFW_MOD_ALT) != 0) {
-            ToggleFullscreen(window);
-        }
-        break;
-    case GLFW_KEY_ESCAPE:
-        glfwSetWindowShouldClose(window, GLFW_TRUE);
-        break;
-    case GLFW_KEY_F1:
-        if (auto* renderer = RendererOf(window)) {
-            renderer->hud.state.shown = !renderer->hud.state.shown;
-        }
-        break;
-    case GLFW_KEY_F2:
-        ResetGameStats(window);
-        break;
-    case GLFW_KEY_F3:
-        ReportGameStats(window);
-        break;
-    case GLFW_KEY_F5:
-        RecreateLevel(window);
-        break;
-    case GLFW_KEY_F6:
-        if (inputCamera) {
-            LogPlain(inputCamera->GetParametersReport());
-        }
-        break;
-    case GLFW_KEY_F7:
-        Flip(RenderToggle::FreeFly);
-        break;
-    case GLFW_KEY_F8:
-        Flip(RenderToggle::ShowLights);
-        break;
-    case GLFW_KEY_F9:
-        Flip(RenderToggle::AnimateLights);
-        break;
-    case GLFW_KEY_F10:
-        Flip(RenderToggle::DebugDraw);
-        break;
-    case GLFW_KEY_F11:
-        Flip(RenderToggle::NormalMapping);
-        break;
-    case GLFW_KEY_F12:
-        NextShadowMode();
-        break;
-    default:
-        break;
+    if (GameContext* context = ContextOf(window)) {
+        HandleKey(*context, key, mods);
     }
 }
 
-void MouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*mods*/)
+void MouseButtonCallback(GLFWwindow* window, int button, int action, int /*mods*/)
 {
-    if (button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_PRESS) {
+    if (action != GLFW_PRESS) {
         return;
     }
-    if (inputCollisionManager && inputCamera) {
-        inputCollisionManager->Shoot(inputCamera->position, inputCamera->front);
+    if (GameContext* context = ContextOf(window)) {
+        HandleMouseButton(*context, button);
     }
 }
 
-void InstallInputCallbacks(GLFWwindow* window)
+void InstallInputCallbacks(GLFWwindow* window, GameContext& context)
 {
+    glfwSetWindowUserPointer(window, &context);
     glfwSetFramebufferSizeCallback(window, FramebufferSizeCallback);
     glfwSetCursorPosCallback(window, CursorPositionCallback);
     glfwSetCursorEnterCallback(window, CursorEnterCallback);

@@ -1,41 +1,32 @@
 #pragma once
 
-#include <memory>
-
 struct GLFWwindow;
-
-namespace oru::quor::Collision {
-class CollisionManager;
-}
-namespace oru::quor::Renderer::OpenGL {
-class Camera;
-}
-namespace oru::quor::Audio {
-class GameSounds;
-}
 
 namespace oru::quor::App {
 
-// The callbacks' only way to the renderer's camera and collision manager: shares
-// filled once after the renderer is initialized. The renderer itself is the
-// window's user pointer.
-extern std::shared_ptr<Renderer::OpenGL::Camera> inputCamera;
-extern std::shared_ptr<Collision::CollisionManager> inputCollisionManager;
-// Hears F5's new level; null: silence.
-extern Audio::GameSounds* inputSounds;
+struct GameContext;
 
-// GLFW callbacks; they run inside event polling, between two frames.
-void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
-void CursorPositionCallback(GLFWwindow* window, double x, double y);
+// What the keys, the mouse and the window's size change, given the game context.
+// The GLFW callbacks below find the context through the window's user pointer
+// and call these; they run inside event polling, between two frames.
+void HandleKey(GameContext& context, int key, int mods);
+void HandleMouseButton(GameContext& context, int button);
+void HandleCursorPosition(GameContext& context, double x, double y);
 // The pointer entering the window reports where it is on the screen, not a
 // movement: the next cursor position only becomes the camera's reference point.
+void HandleCursorEnter(GameContext& context, bool entered);
+
+// GLFW callbacks; without a context (no user pointer) they do nothing.
+void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
+void CursorPositionCallback(GLFWwindow* window, double x, double y);
 void CursorEnterCallback(GLFWwindow* window, int entered);
 void ScrollCallback(GLFWwindow* window, double xOffset, double yOffset);
 // Only presses count; repeats and releases are ignored.
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 
-// Installs the callbacks in the order above, then hides and captures the cursor.
-void InstallInputCallbacks(GLFWwindow* window);
+// Makes context the window's user pointer, installs the callbacks in the order
+// above, then hides and captures the cursor.
+void InstallInputCallbacks(GLFWwindow* window, GameContext& context);
 
 } // namespace oru::quor::App

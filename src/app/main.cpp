@@ -1,11 +1,13 @@
 #include "app/Fullscreen.h"
+#include "app/GameContext.h"
 #include "app/InputBindings.h"
-#include "app/SoundHookup.h"
+#include "app/SoundCues.h"
 #include "app/Version.h"
 #include "audio/GameAudio.h"
 #include "config/Settings.h"
-#include "hud/GameHistory.h"
-#include "hud/HistoryReport.h"
+#include "game/GameHistory.h"
+#include "game/GameSession.h"
+#include "game/HistoryReport.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
 
@@ -15,24 +17,36 @@
 #include <iostream>
 #include <string_view>
 
-using oru::quor::Renderer::OpenGL::OpenGLRenderer;
-
-// Constructed before main: its constructor writes the first log entry and so
-// creates the logger, which therefore outlives every other static object.
-OpenGLRenderer renderer;
-
 namespace {
 
-// "--history": the finished games and the best times, without a window.
+using oru::quor::Renderer::OpenGL::OpenGLRenderer;
+
+// "--history": the finished games and the best times, without a window, and
+// without touching any file but the history it reads.
 int PrintHistory()
 {
-    using namespace oru::quor::Hud;
+    using namespace oru::quor::Game;
     const HistoryRead history = ReadHistory(historyFileName);
     for (const std::string& warning : history.warnings) {
         std::cout << warning << "\n";
     }
     std::cout << FormatHistoryReport(history.entries) << std::flush;
     return 0;
+}
+
+// The game of one run. The renderer's constructor writes the run's first log
+// entry. Made once, at the first call, it goes at exit after the singletons
+// made later (the model registry frees GL objects while the window still holds
+// the context) and before the logger, which its constructor created.
+struct Run {
+    oru::quor::Game::GameSession game;
+    OpenGLRenderer renderer{game};
+};
+
+Run& TheRun()
+{
+    static Run run;
+    return run;
 }
 
 } // namespace
@@ -45,20 +59,25 @@ int main(int argc, char** argv)
         std::exit(PrintHistory());
     }
 
+    Run& run = TheRun();
+    OpenGLRenderer& renderer = run.renderer;
+
     const std::string banner = VersionBanner();
     LogEvent(banner);
     LogEvent("main()");
 
-    Settings::Instance().LoadDefault();
+    Settings& settings = Settings::Instance();
+    settings.LoadDefault();
+    // Read once before play, so a finish never waits for a long history.
+    run.game.History().Load();
 
     renderer.SetWindowTitle(banner);
     // Ends the process with exit code 1 on a fatal start-up error.
     renderer.Initialize();
 
-    App::inputCamera = renderer.camera;
-    App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window.handle);
-    if (Settings::Instance().boolSettings.at(BoolSetting::Fullscreen)) {
+    App::GameContext context{settings, run.game, renderer};
+    App::InstallInputCallbacks(renderer.window.handle, context);
+    if (settings.boolSettings.at(BoolSetting::Fullscreen)) {
         App::ToggleFullscreen(renderer.window.handle);
     }
 
@@ -72,12 +91,13 @@ int main(int argc, char** argv)
         // Sound comes after the window, so a start-up that fails there never
         // opens a device; it goes before the process ends.
         Audio::GameAudio sounds(Audio::ReadAudioSettings());
-        App::ConnectSounds(renderer, &sounds);
+        const App::SoundCues cues(run.game, sounds);
+        renderer.sounds = &sounds;
         renderer.Render();
-        App::ConnectSounds(renderer, nullptr);
+        renderer.sounds = nullptr;
     }
 
     // Only a normal end saves, so a failed start-up leaves the file as it was.
-    Settings::Instance().Save();
+    settings.Save();
     std::exit(0);
 }

@@ -1,8 +1,8 @@
 #include "collision/CollisionManager.h"
 
-#include "audio/GameSounds.h"
 #include "collision/CollisionCategory.h"
-#include "collision/GameStats.h"
+
+#include "oru/pcg/Types.h"
 #include "tools/Log.h"
 
 #include <btBulletCollisionCommon.h>
@@ -141,80 +141,59 @@ void CollisionManager::TestContacts(const glm::vec3& position)
     contactPush = resolved - position;
 }
 
-void CollisionManager::TestOverlap(const glm::vec3& position)
+std::vector<OverlapKind> CollisionManager::TestOverlap(const glm::vec3& position)
 {
     overlapCallback.overlaps.clear();
     PlacePlayer(position);
     world->contactTest(player->body.get(), overlapCallback);
+    std::vector<OverlapKind> kinds;
     for (const btCollisionObject* object : overlapCallback.overlaps) {
         if (const CollisionBox* box = CollisionBox::FromObject(object)) {
-            overlapCallback.notifyOverlap(*box);
+            if (box->roomType == oru::pcg::RoomType::Goal) {
+                kinds.push_back(OverlapKind::GoalRoom);
+            }
+            if (box->category == StartPlane) {
+                kinds.push_back(OverlapKind::StartPlane);
+            }
         }
     }
+    return kinds;
 }
 
-StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly)
+StepContacts CollisionManager::TestStep(const glm::vec3& position, bool freeFly, bool testOverlaps)
 {
-    GameStats& stats = GameStats::Instance();
+    StepContacts contacts;
     if (!freeFly) {
         TestContacts(position);
-        if (!stats.finished) {
-            TestOverlap(position);
+        if (testOverlaps) {
+            contacts.overlaps = TestOverlap(position);
         }
     }
-    return {contactNormals, stats.finished, freeFly ? glm::vec3(0.0f) : contactPush};
-}
-
-void CollisionManager::PlayOutcome(const ShotResult& result) const
-{
-    if (sounds == nullptr) {
-        return;
-    }
-    // Only a hit the game registers is heard as a hit, as only it leaves a marker.
-    switch (result.kind) {
-    case ShotResult::Kind::Target:
-    case ShotResult::Kind::TargetAlreadyHit:
-        if (result.registered) {
-            sounds->PlayHit(result.point, result.kind == ShotResult::Kind::TargetAlreadyHit);
-        }
-        break;
-    case ShotResult::Kind::Wall:
-        sounds->PlayImpact(result.point);
-        break;
-    case ShotResult::Kind::Nothing:
-        break;
-    }
+    contacts.normals = contactNormals;
+    contacts.pushOut = freeFly ? glm::vec3(0.0f) : contactPush;
+    return contacts;
 }
 
 ShotResult CollisionManager::Shoot(const glm::vec3& position, const glm::vec3& front)
 {
     LogEvent("Ray Cast");
-    if (sounds != nullptr) {
-        sounds->PlayShot(position);
-    }
     ShotResult result;
-    GameStats& stats = GameStats::Instance();
     const float length = glm::length(front);
-    if (world && length > 0.0f) {
-        const glm::vec3 end = position + front / length * shotRange;
-        if (const std::optional<RayHit> hit = raycastCallback.Cast(*broadphase, position, end, shotMask)) {
-            result.point = hit->worldPoint;
-            result.normal = hit->worldNormal;
-            const CollisionBox* box = CollisionBox::FromObject(hit->object);
-            if (box != nullptr && box->category == Targets) {
-                const bool hitBefore = std::any_of(stats.targets.begin(), stats.targets.end(), [&](const auto& entry) {
-                    return entry.id == box->targetId && entry.hit;
-                });
-                result.kind = hitBefore ? ShotResult::Kind::TargetAlreadyHit : ShotResult::Kind::Target;
-                result.registered = stats.started;
-                raycastCallback.notifyRaycastHit(*hit);
-            } else {
-                result.kind = ShotResult::Kind::Wall;
-            }
+    if (!world || length <= 0.0f) {
+        return result;
+    }
+    const glm::vec3 end = position + front / length * shotRange;
+    if (const std::optional<RayHit> hit = raycastCallback.Cast(*broadphase, position, end, shotMask)) {
+        result.point = hit->worldPoint;
+        result.normal = hit->worldNormal;
+        const CollisionBox* box = CollisionBox::FromObject(hit->object);
+        if (box != nullptr && box->category == Targets) {
+            result.kind = ShotResult::Kind::Target;
+            result.targetId = box->targetId;
+        } else {
+            result.kind = ShotResult::Kind::Wall;
         }
     }
-    ++stats.shotCount;
-    PlayOutcome(result);
     return result;
 }
 

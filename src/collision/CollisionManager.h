@@ -5,6 +5,7 @@
 #include "collision/Movement.h"
 #include "collision/OverlapCallback.h"
 #include "collision/RaycastCallback.h"
+#include "collision/ShotResult.h"
 
 #include <glm/glm.hpp>
 
@@ -17,33 +18,11 @@ class btCollisionWorld;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 
-namespace oru::quor::Audio {
-class GameSounds;
-}
-
 namespace oru::quor::Collision {
 
-// Length of a shot.
-inline constexpr float shotRange = 25.0f;
-
-// What a shot met, for whatever reacts to it besides the game rules (sound, effects).
-struct ShotResult {
-    enum class Kind {
-        Target,           // a target not hit before
-        TargetAlreadyHit, // a target shot earlier, which counts as a hit again
-        Wall,             // a wall, floor or ceiling nearer than any target
-        Nothing,          // nothing within range
-    };
-    Kind kind = Kind::Nothing;
-    glm::vec3 point{0.0f};  // where the ray entered what it met; zero for Nothing
-    glm::vec3 normal{0.0f}; // of the face it entered, pointing back at the shooter
-    // A target met before the game has started is not registered: nothing is
-    // logged or marked, and Kind still says what the ray met.
-    bool registered = false;
-};
-
 // The collision world of the current level and the player's box in it: contact
-// tests that stop the player, overlap tests that start and finish the game, and shots.
+// tests that stop the player, overlap tests that find the start plane and the goal
+// room, and shots. What those mean for the game is the game's to decide.
 class CollisionManager {
   public:
     CollisionManager();
@@ -71,21 +50,17 @@ class CollisionManager {
     // touched through the sunk part is gone, and only what is still touched, or was
     // pushed out of, stops the movement.
     void TestContacts(const glm::vec3& position);
-    // Places the player's box at position and applies the start plane and goal room
-    // rules to every box it overlaps.
-    void TestOverlap(const glm::vec3& position);
-    // The test before each movement step of the frame: contacts, then, while the game
-    // runs, overlaps. With free flight nothing is tested and the last contacts stay.
-    StepContacts TestStep(const glm::vec3& position, bool freeFly);
+    // Places the player's box at position and lists the start planes and goal-room
+    // boxes it overlaps, each box once, in the order found.
+    std::vector<OverlapKind> TestOverlap(const glm::vec3& position);
+    // The test before each movement step of the frame: contacts, then, when
+    // testOverlaps is set, overlaps (in the result's overlaps). With free flight
+    // nothing is tested and the last contacts stay.
+    StepContacts TestStep(const glm::vec3& position, bool freeFly, bool testOverlaps);
 
-    // Registers the hit-marker sphere once per run and keeps its handle in
-    // hitMarkerModel. Needs a current GL context.
-    void LoadHitMarkerModel();
-
-    // A left-button shot from position along front: logs it, registers the target
-    // it meets within range once the game has started, and counts the shot. Walls,
-    // floors and ceilings stop the shot; targets behind them are not hit. The shot,
-    // a registered hit and a wall's impact are played through sounds.
+    // A left-button shot from position along front: logs it and says what it meets
+    // within range. Walls, floors and ceilings stop the shot; targets behind them
+    // are not met.
     ShotResult Shoot(const glm::vec3& position, const glm::vec3& front);
 
     // Bullet keeps pointers to these, so they are declared before the world and go after it.
@@ -98,19 +73,13 @@ class CollisionManager {
     OverlapCallback overlapCallback;
     CollisionCallback collisionCallback;
     RaycastCallback raycastCallback;
-    bool showHits = true;
-    int hitMarkerModel = -1; // model-registry handle, drawn at every point of raycastCallback.hits
 
     // Of the last contact test; kept while free flight skips the tests.
     std::vector<glm::vec3> contactNormals;
     glm::vec3 contactPush{0.0f};
     glm::vec3 collisionResponse{0.0f}; // of the place tested, before any push
 
-    // Hears every shot and every registered hit; null: silence.
-    Audio::GameSounds* sounds = nullptr;
-
   private:
-    void PlayOutcome(const ShotResult& result) const;
     // CleanUp without its log entry.
     void ReleaseWorld();
     void PlacePlayer(const glm::vec3& position);

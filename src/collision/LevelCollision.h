@@ -23,7 +23,7 @@ struct RoomCollision {
 
 // For each room in order: its walls, then (start and goal rooms) its volume and
 // start plane into its boxes; its targets' boxes with level-wide ids counted from
-// 0 over the whole level, each target entered unhit in the game statistics.
+// 0 over the whole level.
 void AddCollisionToRooms(btCollisionWorld& world, const std::vector<RoomCollision>& rooms,
                          const TargetBoxShapeSource& shapeOf);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collision/ShotResult.h"
+
 #include <glm/glm.hpp>
 
 #include <functional>
@@ -36,6 +38,8 @@ struct StepContacts {
     bool halt = false;              // no more movement this frame (the game has finished)
     // Moves the player out of the walls it has sunk into, before the step.
     glm::vec3 pushOut{0.0f};
+    // The start planes and goal-room boxes the player overlaps there, when asked for.
+    std::vector<OverlapKind> overlaps;
 };
 
 // Tests the player at a position; called before every step.

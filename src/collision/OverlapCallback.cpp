@@ -1,11 +1,5 @@
 #include "collision/OverlapCallback.h"
 
-#include "collision/CollisionBox.h"
-#include "collision/CollisionCategory.h"
-#include "collision/GameStats.h"
-
-#include "oru/pcg/Types.h"
-
 #include <algorithm>
 
 namespace oru::quor::Collision {
@@ -28,17 +22,6 @@ btScalar OverlapCallback::addSingleResult(btManifoldPoint& point, const btCollis
         overlaps.push_back(other);
     }
     return 0;
-}
-
-void OverlapCallback::notifyOverlap(const CollisionBox& box)
-{
-    GameStats& stats = GameStats::Instance();
-    if (box.roomType == oru::pcg::RoomType::Goal && !stats.finished) {
-        stats.Finish();
-    }
-    if (box.category == StartPlane && !stats.started) {
-        stats.Start();
-    }
 }
 
 } // namespace oru::quor::Collision

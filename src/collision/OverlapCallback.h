@@ -7,10 +7,7 @@
 
 namespace oru::quor::Collision {
 
-class CollisionBox;
-
-// Finds every box the player overlaps, each once, and applies the start plane and
-// goal room rules to them.
+// Finds every box the player overlaps, each once.
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
   public:
     virtual ~OverlapCallback() = default;
@@ -18,9 +15,6 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* object0, int partId0, int index0,
                              const btCollisionObjectWrapper* object1, int partId1, int index1) override;
-
-    // Any box of the goal room finishes the game; crossing the start plane starts it.
-    void notifyOverlap(const CollisionBox& box);
 
     const btCollisionObject* player = nullptr;
     std::uint16_t mask = 0;

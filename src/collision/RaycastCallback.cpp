@@ -1,12 +1,6 @@
 #include "collision/RaycastCallback.h"
 
-#include "collision/CollisionBox.h"
-#include "collision/GameStats.h"
-#include "tools/Log.h"
-
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <utility>
 
 namespace oru::quor::Collision {
@@ -50,13 +44,6 @@ std::optional<BoxEntry> EnterBox(const glm::vec3& from, const glm::vec3& delta, 
     glm::vec3 normal(0.0f);
     normal[enterAxis] = delta[enterAxis] > 0.0f ? -1.0f : 1.0f;
     return BoxEntry{enter, normal};
-}
-
-std::string FormatVector(const glm::vec3& v)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%f,%f,%f", v.x, v.y, v.z);
-    return text;
 }
 
 } // namespace
@@ -110,20 +97,6 @@ bool RaycastCallback::process(const btBroadphaseProxy* proxy)
         nearest = RayHit{rayFrom + delta * entry->fraction, entry->normal, entry->fraction, object};
     }
     return true;
-}
-
-void RaycastCallback::notifyRaycastHit(const RayHit& hit)
-{
-    GameStats& stats = GameStats::Instance();
-    if (!stats.started) {
-        return;
-    }
-    LogEvent("Raycast Hit: Pos: " + FormatVector(hit.worldPoint) + " Normal: " + FormatVector(hit.worldNormal));
-    hits.push_back(hit.worldPoint);
-    const CollisionBox* box = CollisionBox::FromObject(hit.object);
-    if (box != nullptr && box->targetId >= 0) {
-        stats.RegisterHit(box->targetId);
-    }
 }
 
 } // namespace oru::quor::Collision

@@ -31,12 +31,6 @@ class RaycastCallback : public btBroadphaseRayCallback {
     void Reset(const glm::vec3& from, const glm::vec3& to, std::uint16_t mask);
     bool process(const btBroadphaseProxy* proxy) override;
 
-    // Once the game has started: logs the hit, records its marker and registers the
-    // hit for the target the box belongs to.
-    void notifyRaycastHit(const RayHit& hit);
-
-    // World points of registered hits, in shot order; drawn as hit markers.
-    std::vector<glm::vec3> hits;
     std::optional<RayHit> nearest;
 
   private:

@@ -1,7 +1,5 @@
 #include "collision/SceneTarget.h"
 
-#include "collision/GameStats.h"
-
 #include <cmath>
 
 namespace oru::quor::Collision {
@@ -46,7 +44,6 @@ void AddTargetCollision(btCollisionWorld& world, std::vector<SceneTarget>& targe
     for (SceneTarget& target : targets) {
         const TargetBoxShape shape = shapeOf(target);
         target.AddCollisionBox(world, nextTargetId, shape.boundsSize, shape.scale, shape.heightOffset);
-        GameStats::Instance().targets.push_back({nextTargetId, false});
         ++nextTargetId;
     }
 }

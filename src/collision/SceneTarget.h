@@ -27,8 +27,8 @@ struct TargetModel {
 glm::vec3 SwingOffset(const oru::pcg::TargetMovement& movement, float t);
 
 // A target of the level: a model swinging along its movement axis with a box that
-// follows it. Move-only, as it owns its box. Construction touches no GL; LoadModel
-// then loads the chosen model.
+// follows it. Move-only, as it owns its box. Construction touches no GL; the
+// renderer loads the chosen model and keeps its handle in modelHandle.
 class SceneTarget {
   public:
     // index is the target's place in its room's list; it chooses the model.
@@ -41,10 +41,6 @@ class SceneTarget {
     ~SceneTarget() = default;
 
     const TargetModel& GetModelChoice() const { return modelChoices[modelChoice]; }
-
-    // Loads the chosen model through the model registry, once per path for the whole
-    // run, and keeps its handle. Needs a current GL context.
-    void LoadModel();
 
     // Takes the level-wide id and creates the box around the model: boundsSize is the
     // model's unscaled bounding-box size, heightOffset how far the model was lowered.
@@ -76,11 +72,8 @@ struct TargetBoxShape {
 };
 using TargetBoxShapeSource = std::function<TargetBoxShape(const SceneTarget&)>;
 
-// The shape of the registered model of the target (LoadModel has run).
-TargetBoxShape RegisteredModelBoxShape(const SceneTarget& target);
-
-// Gives each target of a room the next level-wide id, from nextTargetId on, creates
-// its box and enters it unhit in the game statistics.
+// Gives each target of a room the next level-wide id, from nextTargetId on, and
+// creates its box.
 void AddTargetCollision(btCollisionWorld& world, std::vector<SceneTarget>& targets, std::int32_t& nextTargetId,
                         const TargetBoxShapeSource& shapeOf);
 

@@ -31,13 +31,31 @@ std::string FormatFixed(float value)
 Camera::Camera(const glm::vec3& startPosition, const glm::vec3& worldUpDirection, float startYaw,
                float startPitchDegrees, float fieldOfView)
     : position(startPosition), front(0.0f, 0.0f, -1.0f), up(worldUpDirection), right(0.0f), worldUp(worldUpDirection),
-      yaw(startYaw), pitch(startPitchDegrees), movementSpeed(defaultMovementSpeed),
-      mouseSensitivity(Settings::Instance().floatSettings.at(FloatSetting::MouseSensitivity)),
-      invertY(Settings::Instance().boolSettings.at(BoolSetting::InvertMouseY)), fov(fieldOfView), lastX(0.0f),
-      lastY(0.0f), firstMouse(true)
+      yaw(startYaw), pitch(startPitchDegrees), movementSpeed(defaultMovementSpeed), mouseSensitivity(0.0f),
+      invertY(false), fov(fieldOfView), lastX(0.0f), lastY(0.0f), firstMouse(true), nearPlane(0.1f), farPlane(100.0f),
+      pictureWidth(0), pictureHeight(0)
 {
+    const Settings& settings = Settings::Instance();
+    ApplySettings(settings);
+    SetPictureSize(static_cast<int>(settings.intSettings.at(IntSetting::ScreenWidth)),
+                   static_cast<int>(settings.intSettings.at(IntSetting::ScreenHeight)));
     CentreReferencePoint();
     UpdateVectors();
+}
+
+void Camera::ApplySettings(const Settings& settings)
+{
+    mouseSensitivity = settings.floatSettings.at(FloatSetting::MouseSensitivity);
+    invertY = settings.boolSettings.at(BoolSetting::InvertMouseY);
+    nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
+    farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
+}
+
+void Camera::SetPictureSize(int width, int height)
+{
+    // The reference point stays: the captured cursor goes on counting from it.
+    pictureWidth = width;
+    pictureHeight = height;
 }
 
 void Camera::UpdateVectors()
@@ -58,12 +76,8 @@ glm::mat4 Camera::GetViewMatrix() const
 
 glm::mat4 Camera::GetProjectionMatrix() const
 {
-    const Settings& settings = Settings::Instance();
-    const float width = static_cast<float>(settings.intSettings.at(IntSetting::ScreenWidth));
-    const float height = static_cast<float>(settings.intSettings.at(IntSetting::ScreenHeight));
-    return glm::perspective(fov * projectionDegreesToRadians, width / height,
-                            settings.floatSettings.at(FloatSetting::NearPlane),
-                            settings.floatSettings.at(FloatSetting::FarPlane));
+    return glm::perspective(fov * projectionDegreesToRadians,
+                            static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight), nearPlane, farPlane);
 }
 
 void Camera::ProcessMouseMovement(double x, double y)
@@ -111,9 +125,8 @@ void Camera::Reset(const glm::vec3& startPosition, float startYaw)
 
 void Camera::CentreReferencePoint()
 {
-    const Settings& settings = Settings::Instance();
-    lastX = static_cast<float>(settings.intSettings.at(IntSetting::ScreenWidth)) * 0.5f;
-    lastY = static_cast<float>(settings.intSettings.at(IntSetting::ScreenHeight)) * 0.5f;
+    lastX = static_cast<float>(pictureWidth) * 0.5f;
+    lastY = static_cast<float>(pictureHeight) * 0.5f;
 }
 
 float SettingsFieldOfView()

@@ -9,22 +9,31 @@ namespace oru::pcg {
 struct Room;
 }
 
+namespace oru::quor {
+class Settings;
+}
+
 namespace oru::quor::Renderer::OpenGL {
 
 // The player's first-person eye. Angles are degrees; yaw 0 looks along +x,
-// 90 along +z, and is never wrapped. Held by shared pointer by the renderer
-// and the input callbacks, so regeneration resets it instead of replacing it.
+// 90 along +z, and is never wrapped. Owned by the renderer, so regeneration
+// resets it instead of replacing it.
 class Camera {
   public:
-    // Reads ScreenWidth and ScreenHeight from the settings for the mouse-look
-    // reference point, and the player's mouse sensitivity and inverted look.
+    // Takes the player's settings (ApplySettings) and, until SetPictureSize, the
+    // settings' window size as its picture.
     Camera(const glm::vec3& startPosition, const glm::vec3& worldUpDirection, float startYaw, float startPitchDegrees,
            float fieldOfView);
 
+    // Mouse sensitivity, inverted look, near and far planes from the player's settings.
+    void ApplySettings(const Settings& settings);
+    // The picture the eye's projection fills, in window pixels; Reset centres the
+    // mouse's reference point in it.
+    void SetPictureSize(int width, int height);
+
     void UpdateVectors();
     glm::mat4 GetViewMatrix() const;
-    // Right-handed perspective, clip depth -1 to 1; aspect, near and far from the
-    // settings, not from the window's current size.
+    // Right-handed perspective, clip depth -1 to 1, for the picture size.
     glm::mat4 GetProjectionMatrix() const;
 
     // Cursor position in screen coordinates (y grows downwards). The first call
@@ -36,8 +45,7 @@ class Camera {
 
     // Back to a start pose after regeneration, with the field of view of the
     // settings. worldUp, movementSpeed, mouseSensitivity, invertY and firstMouse
-    // keep their values; the reference point becomes the screen centre from the
-    // settings.
+    // keep their values; the reference point becomes the picture's centre.
     void Reset(const glm::vec3& startPosition, float startYaw);
 
     glm::vec3 position;
@@ -54,6 +62,10 @@ class Camera {
     float lastX;
     float lastY;
     bool firstMouse;
+    float nearPlane;
+    float farPlane;
+    int pictureWidth;
+    int pictureHeight;
 
   private:
     void CentreReferencePoint();

@@ -2,7 +2,6 @@
 
 #include "audio/GameSounds.h"
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
 #include "collision/Movement.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
@@ -76,7 +75,7 @@ void OpenGLRenderer::RenderFrame()
     sceneDrawing.SetFrameUniforms(frame);
     sceneDrawing.DrawRooms(frame, shadowMaps, debugDrawing, renderEveryShadowMap);
     CountShadowMaps();
-    sceneDrawing.DrawHitMarkers(frame, *collisionManager);
+    sceneDrawing.DrawHitMarkers(frame, game.HitMarkers(), hitMarkerModel);
     sceneDrawing.DrawLightMarkers(frame, debugLightModel);
     const double sceneSeconds = clock.Lap();
     sceneDrawing.DrawSkybox(frame);
@@ -126,8 +125,10 @@ void OpenGLRenderer::FollowWindowSize()
         return;
     }
     window.picture = wanted;
-    // The projection's aspect and the mouse's reference point read the size from
-    // the settings, and a normal end saves the size the window has then.
+    if (camera) {
+        camera->SetPictureSize(wanted.width, wanted.height);
+    }
+    // A normal end saves the size the window has then.
     Settings& settings = Settings::Instance();
     settings.intSettings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(wanted.width);
     settings.intSettings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(wanted.height);
@@ -160,22 +161,13 @@ void OpenGLRenderer::MovePlayer(const FrameState& frame)
 {
     // A finished game keeps the player where the goal room stopped it; looking
     // around and shooting still work.
-    if (Collision::GameStats::Instance().finished) {
+    if (game.Finished()) {
         return;
     }
-    if (!frame.freeFly) {
-        collisionManager->TestOverlap(camera->position);
+    const bool freeFly = frame.freeFly;
+    if (!freeFly) {
+        game.ApplyOverlaps(collisionManager->TestOverlap(camera->position));
     }
-    MoveBy(frame.freeFly);
-}
-
-void OpenGLRenderer::ProcessInput()
-{
-    MoveBy(Settings::Instance().renderToggles.at(RenderToggle::FreeFly));
-}
-
-void OpenGLRenderer::MoveBy(bool freeFly)
-{
     const auto held = [this](int key) { return keyPoller ? keyPoller(key) : window.KeyHeld(key); };
 
     Collision::MovementInput input;
@@ -187,14 +179,19 @@ void OpenGLRenderer::MoveBy(bool freeFly)
     input.keys = {held(GLFW_KEY_W), held(GLFW_KEY_S), held(GLFW_KEY_A), held(GLFW_KEY_D)};
     input.freeFly = freeFly;
 
-    // The frame has just tested the camera's place, so the first step uses those contacts.
+    // The frame has just tested the camera's place, so the first step uses those
+    // contacts. Every further step tests again, and what it overlaps may start or
+    // finish the game; a finish stops the movement there.
     bool firstStep = true;
     const auto test = [&](const glm::vec3& position) {
         if (firstStep) {
             firstStep = false;
             return Collision::StepContacts{collisionManager->contactNormals, false, collisionManager->contactPush};
         }
-        return collisionManager->TestStep(position, freeFly);
+        Collision::StepContacts contacts = collisionManager->TestStep(position, freeFly, !game.Finished());
+        game.ApplyOverlaps(contacts.overlaps);
+        contacts.halt = game.Finished();
+        return contacts;
     };
     camera->position = Collision::MovePlayer(input, test);
 }
@@ -205,7 +202,7 @@ void OpenGLRenderer::UpdateSounds(const FrameState& frame)
         return;
     }
     // Only walking on the floor makes steps: not flying, not standing in the goal room.
-    const bool walking = !frame.freeFly && !Collision::GameStats::Instance().finished;
+    const bool walking = !frame.freeFly && !game.Finished();
     sounds->Update({camera->position, camera->front, camera->up}, walking);
 }
 

@@ -1,8 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
-#include "collision/GameStats.h"
 #include "config/Settings.h"
-#include "level/Scene.h"
 #include "resources/AssetPath.h"
 #include "tools/Log.h"
 
@@ -28,9 +26,7 @@ void OpenGLRenderer::CreateHud()
 
 void OpenGLRenderer::DrawHud(const FrameState& frame)
 {
-    // The state follows the game even while hidden, so the history misses no finish.
-    hud.state.Update(Collision::GameStats::Instance(), Settings::Instance().intSettings.at(IntSetting::RngSeed),
-                     Level::Scene::Instance().rooms.size(), frame.currentFrame, deltaTime);
+    hud.state.Update(game.Snapshot(), game.Seed(), frame.currentFrame, deltaTime);
     if (!hud.state.shown || window.handle == nullptr) {
         return;
     }

@@ -9,8 +9,7 @@
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
 #include "render/HudOverlay.h"
-
-#include "oru/pcg/LevelBoundingBox.h"
+#include "game/GameSession.h"
 
 #include <chrono>
 #include <cstdint>
@@ -31,9 +30,11 @@ namespace oru::quor::Renderer::OpenGL {
 class Camera;
 
 // The one renderer: the frame loop and the level's life (build, F5, collision
-// world), composed of owners with one role each: the window and its input
-// hookup, the program table, the off-screen target, the rooms' shadow maps, the
-// scene's drawing and the debug drawing.
+// world), composed of owners with one role each: the window, the program table,
+// the off-screen target, the rooms' shadow maps, the scene's drawing, the debug
+// drawing and the HUD. The game's rules are the game session's: the frame loop
+// moves the player, hands what the player touched to the game and draws what
+// the game holds.
 //
 // Start-up failures that leave nothing to show (no GLFW, no window, no GL entry
 // points, a picture larger than the driver draws, an incomplete off-screen
@@ -41,8 +42,9 @@ class Camera;
 // where they happen.
 class OpenGLRenderer {
   public:
-    // Touches neither GLFW nor GL; its log entry is the first of every run.
-    OpenGLRenderer();
+    // Touches neither GLFW nor GL; its log entry is the first of every run. The
+    // game must outlive the renderer.
+    explicit OpenGLRenderer(Game::GameSession& game);
     // Logs its end; the owners then free what they hold, the window last, which
     // terminates GLFW.
     ~OpenGLRenderer();
@@ -51,47 +53,23 @@ class OpenGLRenderer {
     OpenGLRenderer& operator=(const OpenGLRenderer&) = delete;
 
     void SetWindowTitle(std::string title);
+    // Window and context, GL state, programs, the level, the collision world, the
+    // screen target, the sky, the camera and the HUD, in that order.
     void Initialize();
     // The frame loop; returns once the window has been asked to close.
     void Render();
     // One frame of the loop, from taking the time to polling events.
     void RenderFrame();
-    // Keyboard movement of one frame, sliding along what the player touches. The
-    // frame's contact test has already run at the camera; the movement is cut into
-    // short steps with a new test before each further one, so walls hold at any
-    // frame rate.
-    void ProcessInput();
+    // F5: throws the level away and builds a new one, in this order: collision
+    // world, rooms, then the new level, its collision world, the debug geometry
+    // and the camera (the same camera object, reset). The game starts afresh on it.
+    void RecreateGeometry();
 
     // Four tab-indented lines: vendor, version, renderer, shading language version.
     static std::string GetOpenGLDetails();
-    // The window's framebuffer changed size (the input callback finds the
-    // renderer through the window's user pointer). The picture keeps its
-    // configured size; the next frame's passes set their own viewports.
+    // The window's framebuffer changed size. The picture keeps its configured
+    // size; the next frame's passes set their own viewports.
     void ResizeViewport(int width, int height);
-
-    // Steps of Initialize, in their order.
-    void InitGLFW();
-    void InitGlew();
-    // Ends start-up when the configured picture is larger than the driver can draw.
-    void CheckPictureSize();
-    void ConfigureGlobalState();
-    void InitShaders();
-    void CreateGeometry();
-    void CreateDebugGeometry();
-    void CreateCollisionManager();
-    void CreateScreenQuad();
-    void CreateScreenFramebuffer();
-    void CreateSkybox();
-    void InitCamera();
-    // The HUD's font and GL objects; without the font, a warning and no HUD.
-    void CreateHud();
-
-    // F5: throws the level away and builds a new one, in this order: statistics,
-    // collision world, rooms, then CreateGeometry, InitCollision,
-    // CreateDebugGeometry and InitCamera (the same camera object, reset).
-    void RecreateGeometry();
-    // Puts the current level's boxes and targets into the collision world.
-    void InitCollision();
 
     // Declared first, so it goes last: the owners below free GL objects, which
     // needs the context the window holds.
@@ -101,23 +79,19 @@ class OpenGLRenderer {
     ShadowMaps shadowMaps;
     SceneDrawing sceneDrawing{shaders};
     DebugDrawing debugDrawing;
+    // Drawn over the presented picture; F1 shows and hides it. Hears the game.
+    HudOverlay hud;
 
-    std::int32_t debugLightModel = 0;
-    std::string windowTitle;
-    oru::pcg::LevelBoundingBox levelBoundingBox;
-    std::shared_ptr<Collision::CollisionManager> collisionManager;
-    std::shared_ptr<Camera> camera;
-    float deltaTime = 0.0f;
-    float lastFrame = 0.0f;
-    // When the last frame began, by the wall clock: what the render scale adapts
-    // to, whatever clock the game itself runs on.
-    std::chrono::steady_clock::time_point lastFrameStart{};
+    std::unique_ptr<Collision::CollisionManager> collisionManager;
+    std::unique_ptr<Camera> camera;
 
     // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
     // clock and the window's keys. Something other than a person can then play: a
     // scripted player holds keys, and a fixed clock gives any frame time.
     std::function<double()> timeSource;
     std::function<bool(int key)> keyPoller;
+    // The time of the last frame, by timeSource.
+    float lastFrame = 0.0f;
 
     // Follows the camera every frame and hears the footsteps; null: silence.
     Audio::GameSounds* sounds = nullptr;
@@ -144,12 +118,43 @@ class OpenGLRenderer {
     // The fraction of the window the scene is drawn at, fixed or adapting to a
     // frame rate; taken from the settings every frame.
     RenderScale renderScale;
-    // Drawn over the presented picture; F1 shows and hides it.
-    HudOverlay hud;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 
   private:
+    // Tests drive single steps of start-up and of the level's life.
+    friend class RendererSteps;
+
+    // Marks the level's target with the id the game registered as hit: it stops
+    // swinging and is drawn hit.
+    class LevelTargetMarker : public Game::GameListener {
+      public:
+        void OnTargetHit(std::int32_t id) override;
+    };
+
+    // Steps of Initialize, in their order.
+    void InitGLFW();
+    void InitGlew();
+    // Ends start-up when the configured picture is larger than the driver can draw.
+    void CheckPictureSize();
+    void ConfigureGlobalState();
+    void InitShaders();
+    void CreateGeometry();
+    void CreateDebugGeometry();
+    void CreateCollisionManager();
+    void CreateScreenQuad();
+    void CreateScreenFramebuffer();
+    void CreateSkybox();
+    void InitCamera();
+    // The HUD's font and GL objects; without the font, a warning and no HUD.
+    void CreateHud();
+
+    // The level's life (LevelLife.cpp).
+    // Puts the current level's boxes and targets into the collision world and
+    // starts the game afresh on them.
+    void InitCollision();
+    void CleanUpCollision();
+
     // The frame, one function per step.
     // The off-screen picture takes the window's framebuffer size, times the
     // render scale, when either changed.
@@ -161,8 +166,11 @@ class OpenGLRenderer {
     void MeasureFrame();
     void UpdateTiming(FrameState& frame);
     void TestPlayerCollision(const FrameState& frame);
+    // Keyboard movement of one frame, sliding along what the player touches. The
+    // frame's contact test has already run at the camera; the movement is cut into
+    // short steps with a new test before each further one, so walls hold at any
+    // frame rate. What the player overlaps on the way goes to the game.
     void MovePlayer(const FrameState& frame);
-    void MoveBy(bool freeFly);
     void UpdateSounds(const FrameState& frame);
     void ClearWindow();
     void ComputeLightOffset(FrameState& frame);
@@ -176,7 +184,16 @@ class OpenGLRenderer {
     // Follows the game and draws the HUD over the window, in window pixels.
     void DrawHud(const FrameState& frame);
     void EndFrame();
-    void CleanUpCollision();
+
+    Game::GameSession& game;
+    LevelTargetMarker targetMarker;
+    std::uint32_t hitMarkerModel = 0;
+    std::int32_t debugLightModel = 0;
+    std::string windowTitle;
+    float deltaTime = 0.0f;
+    // When the last frame began, by the wall clock: what the render scale adapts
+    // to, whatever clock the game itself runs on.
+    std::chrono::steady_clock::time_point lastFrameStart{};
 };
 
 } // namespace oru::quor::Renderer::OpenGL

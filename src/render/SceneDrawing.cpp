@@ -1,6 +1,5 @@
 #include "render/SceneDrawing.h"
 
-#include "collision/CollisionManager.h"
 #include "level/Scene.h"
 #include "render/DebugDrawing.h"
 #include "render/RoomLighting.h"
@@ -183,23 +182,22 @@ void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t d
     }
 }
 
-void SceneDrawing::DrawHitMarkers(const FrameState& frame, const Collision::CollisionManager& collision) const
+void SceneDrawing::DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers,
+                                  std::uint32_t markerModel) const
 {
-    if (!collision.showHits || collision.raycastCallback.hits.empty()) {
+    if (markers.empty()) {
         return;
     }
-    const Resources::Model& marker =
-        Resources::ModelRegistry::Instance().Get(static_cast<std::uint32_t>(collision.hitMarkerModel));
+    const Resources::Model& marker = Resources::ModelRegistry::Instance().Get(markerModel);
+    // Plain colour, unlit: the uniforms and the draw go to the same program.
     const auto& simple = programs.at(ShaderProgram::Simple);
-    const std::uint32_t markerProgram = programs.at(static_cast<ShaderProgram>(marker.programKey)).id;
-    for (const glm::vec3& point : collision.raycastCallback.hits) {
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), point), marker.scale);
-        simple.Use();
-        simple.SetMat4("view", frame.view);
-        simple.SetMat4("projection", frame.projection);
-        simple.SetMat4("model", model);
+    simple.Use();
+    simple.SetMat4("view", frame.view);
+    simple.SetMat4("projection", frame.projection);
+    for (const glm::vec3& point : markers) {
+        simple.SetMat4("model", glm::scale(glm::translate(glm::mat4(1.0f), point), marker.scale));
         for (const Resources::Mesh& mesh : marker.meshes) {
-            mesh.Draw(markerProgram, 0, marker.hasMaterialMaps);
+            mesh.Draw(simple.id, 0, marker.hasMaterialMaps);
         }
     }
 }

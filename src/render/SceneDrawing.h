@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace oru::quor::Collision {
-class CollisionManager;
-}
-
 namespace oru::quor::Level {
 class SceneRoom;
 }
@@ -56,7 +52,7 @@ class SceneDrawing {
     // here); with the debug switch, every room's collision boxes
     // and the bounds of the target models too.
     void DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, DebugDrawing& debug, bool literal);
-    void DrawHitMarkers(const FrameState& frame, const Collision::CollisionManager& collision) const;
+    void DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers, std::uint32_t markerModel) const;
     // A marker for each light of each room, with the ShowLights switch.
     void DrawLightMarkers(const FrameState& frame, std::int32_t markerModel) const;
 

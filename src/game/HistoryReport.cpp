@@ -1,9 +1,9 @@
-#include "hud/HistoryReport.h"
+#include "game/HistoryReport.h"
 
 #include <cstdio>
 #include <map>
 
-namespace oru::quor::Hud {
+namespace oru::quor::Game {
 
 std::string FormatHistoryReport(const std::vector<HistoryEntry>& entries)
 {
@@ -42,4 +42,4 @@ std::string FormatHistoryReport(const std::vector<HistoryEntry>& entries)
     return out;
 }
 
-} // namespace oru::quor::Hud
+} // namespace oru::quor::Game

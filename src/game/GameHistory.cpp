@@ -1,4 +1,4 @@
-#include "hud/GameHistory.h"
+#include "game/GameHistory.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace oru::quor::Hud {
+namespace oru::quor::Game {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::string HistoryTimestamp()
     return text;
 }
 
-} // namespace oru::quor::Hud
+} // namespace oru::quor::Game

@@ -2,19 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace oru::quor::Audio {
-class GameSounds;
-}
-
-namespace oru::quor::Collision {
+namespace oru::quor::Game {
 
 // The score of one game: start and finish, which targets were hit, shots and hits.
 // Not started -> started (start plane) -> finished (goal room); a finished game
-// stays finished until the level is regenerated.
+// stays finished until the level is regenerated. The rules that change it live
+// in GameSession; this is its record and the report line.
 class GameStats {
   public:
     struct TargetEntry {
@@ -22,26 +18,26 @@ class GameStats {
         bool hit = false;
     };
 
-    static GameStats& Instance();
-
-    GameStats(const GameStats&) = delete;
-    GameStats& operator=(const GameStats&) = delete;
-
     // Marks the start time; prints "Here you go!" and logs it.
     void Start();
     // Marks the finish time; prints and logs the report.
     void Finish();
-    // A ray hit on the box of target id; only the first hit on a target changes it.
-    void RegisterHit(std::int32_t id);
+    // A hit on the box of target id: counts it, and marks the target's entry hit the
+    // first time. True when the entry changed.
+    bool RegisterHit(std::int32_t id);
+    bool IsTargetHit(std::int32_t id) const;
     // "Hit Ration: 2/5 Target Completion Ratio: 1/3 Completed: no Time: 12.345678".
     // The time is 0 until the game starts and stops when it finishes.
     std::string GetStatsString() const;
+    // Seconds between the start and the finish, or now while the game runs; 0 before the start.
+    double ElapsedSeconds() const;
+    std::size_t TargetsHit() const;
     // F2: zeroes the shot and hit counts. What was hit stays hit, and so does the
     // completion it brought.
     void ResetCounters();
-    // A new level: no targets, not started, nothing counted. The times stay until the
-    // next start and finish overwrite them.
-    void ResetForNewLevel();
+    // A new level: the level's targets, unhit; not started, nothing counted. The
+    // times stay until the next start and finish overwrite them.
+    void ResetForNewLevel(const std::vector<std::int32_t>& targetIds = {});
 
     bool started = false;
     bool finished = false;
@@ -51,16 +47,6 @@ class GameStats {
     std::vector<TargetEntry> targets; // in id order
     std::int32_t shotCount = 0;
     std::int32_t hitCount = 0;
-
-    // Set by the scene: marks the level's first target with this id as hit, so it
-    // stops swinging and is drawn hit.
-    std::function<void(std::int32_t id)> markTargetHit;
-
-    // Hears the start and the finish; null: silence.
-    Audio::GameSounds* sounds = nullptr;
-
-  private:
-    GameStats() = default;
 };
 
-} // namespace oru::quor::Collision
+} // namespace oru::quor::Game

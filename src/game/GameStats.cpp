@@ -1,19 +1,12 @@
-#include "collision/GameStats.h"
+#include "game/GameStats.h"
 
-#include "audio/GameSounds.h"
 #include "tools/Log.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 
-namespace oru::quor::Collision {
-
-GameStats& GameStats::Instance()
-{
-    static GameStats instance;
-    return instance;
-}
+namespace oru::quor::Game {
 
 void GameStats::Start()
 {
@@ -21,9 +14,6 @@ void GameStats::Start()
     startTime = std::chrono::system_clock::now();
     std::cout << "Here you go!" << std::endl;
     LogEvent("Game started");
-    if (sounds != nullptr) {
-        sounds->PlayStart();
-    }
 }
 
 void GameStats::Finish()
@@ -33,12 +23,9 @@ void GameStats::Finish()
     const std::string report = GetStatsString();
     std::cout << "Finished!\n" << report << std::endl;
     LogEvent("Game Finished\n" + report);
-    if (sounds != nullptr) {
-        sounds->PlayFinish(allTargetsHit);
-    }
 }
 
-void GameStats::RegisterHit(std::int32_t id)
+bool GameStats::RegisterHit(std::int32_t id)
 {
     ++hitCount;
     bool changed = false;
@@ -46,31 +33,43 @@ void GameStats::RegisterHit(std::int32_t id)
         if (!entry.hit && entry.id == id) {
             entry.hit = true;
             changed = true;
-            if (markTargetHit) {
-                markTargetHit(id);
-            }
         }
     }
     if (changed && std::all_of(targets.begin(), targets.end(), [](const TargetEntry& e) { return e.hit; })) {
         allTargetsHit = true;
     }
+    return changed;
+}
+
+bool GameStats::IsTargetHit(std::int32_t id) const
+{
+    return std::any_of(targets.begin(), targets.end(), [id](const TargetEntry& e) { return e.id == id && e.hit; });
+}
+
+double GameStats::ElapsedSeconds() const
+{
+    // Before the start there is no start time to measure from.
+    if (!started) {
+        return 0.0;
+    }
+    const auto end = finished ? finishTime : std::chrono::system_clock::now();
+    return std::chrono::duration<double>(end - startTime).count();
+}
+
+std::size_t GameStats::TargetsHit() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(targets.begin(), targets.end(), [](const TargetEntry& e) { return e.hit; }));
 }
 
 std::string GameStats::GetStatsString() const
 {
-    const auto hitTargets = std::count_if(targets.begin(), targets.end(), [](const TargetEntry& e) { return e.hit; });
-
-    // Before the start there is no start time to measure from.
-    std::chrono::duration<double> elapsed(0.0);
-    if (started) {
-        elapsed = (finished ? finishTime : std::chrono::system_clock::now()) - startTime;
-    }
     char seconds[64];
-    std::snprintf(seconds, sizeof seconds, "%f", elapsed.count());
+    std::snprintf(seconds, sizeof seconds, "%f", ElapsedSeconds());
 
     return "Hit Ration: " + std::to_string(static_cast<std::uint32_t>(hitCount)) + "/" +
            std::to_string(static_cast<std::uint32_t>(shotCount)) +
-           " Target Completion Ratio: " + std::to_string(hitTargets) + "/" + std::to_string(targets.size()) +
+           " Target Completion Ratio: " + std::to_string(TargetsHit()) + "/" + std::to_string(targets.size()) +
            " Completed: " + (allTargetsHit ? "yes" : "no") + " Time: " + seconds;
 }
 
@@ -80,9 +79,12 @@ void GameStats::ResetCounters()
     shotCount = 0;
 }
 
-void GameStats::ResetForNewLevel()
+void GameStats::ResetForNewLevel(const std::vector<std::int32_t>& targetIds)
 {
     targets.clear();
+    for (const std::int32_t id : targetIds) {
+        targets.push_back({id, false});
+    }
     started = false;
     finished = false;
     hitCount = 0;
@@ -90,4 +92,4 @@ void GameStats::ResetForNewLevel()
     allTargetsHit = false;
 }
 
-} // namespace oru::quor::Collision
+} // namespace oru::quor::Game

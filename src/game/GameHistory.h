@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace oru::quor::Hud {
+namespace oru::quor::Game {
 
 inline constexpr const char* historyFileName = "quorax-history.csv";
 inline constexpr const char* historyHeader = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time";
@@ -50,4 +50,4 @@ std::optional<double> BestCompletedTime(const std::vector<HistoryEntry>& entries
 // Now in local time, as the history writes it.
 std::string HistoryTimestamp();
 
-} // namespace oru::quor::Hud
+} // namespace oru::quor::Game

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace oru::quor {
+class Settings;
+}
+namespace oru::quor::Game {
+class GameSession;
+}
+namespace oru::quor::Renderer::OpenGL {
+class OpenGLRenderer;
+}
+
+namespace oru::quor::App {
+
+// What the input reaches, built once in main and handed to the window as its
+// user pointer: the player's settings, the game's rules, and the renderer, which
+// owns the camera, the collision world and the HUD. Everything it refers to
+// outlives the window's callbacks.
+struct GameContext {
+    Settings& settings;
+    Game::GameSession& game;
+    Renderer::OpenGL::OpenGLRenderer& renderer;
+};
+
+} // namespace oru::quor::App

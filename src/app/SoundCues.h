@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/GameEvents.h"
+
+namespace oru::quor::Audio {
+class GameSounds;
+}
+namespace oru::quor::Game {
+class GameSession;
+}
+
+namespace oru::quor::App {
+
+// Plays the game's events on the sounds for as long as it lives: every shot, a
+// registered hit (duller on a target hit before), a wall's impact, the start,
+// the finish and a new level.
+class SoundCues : public Game::GameListener {
+  public:
+    SoundCues(Game::GameSession& game, Audio::GameSounds& sounds);
+    ~SoundCues() override;
+
+    SoundCues(const SoundCues&) = delete;
+    SoundCues& operator=(const SoundCues&) = delete;
+
+    void OnGameStarted() override;
+    void OnGameFinished(const Game::FinishRecord& record) override;
+    void OnShot(const Game::ShotVerdict& verdict) override;
+    void OnNewLevel(std::uint32_t seed) override;
+
+  private:
+    Game::GameSession& game;
+    Audio::GameSounds& sounds;
+};
+
+} // namespace oru::quor::App
