@@ -2,7 +2,6 @@
 // test, a whole slow frame of movement, and a shot.
 #include "collision/CollisionCategory.h"
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
 #include "collision/RoomBoxes.h"
 
 #include "oru/pcg/FloorGenerator.h"

@@ -8,6 +8,7 @@
 // scales and the target frame rate. "memory" prints the peak resident memory
 // of a walk through every room of each floor size, each in a process of its
 // own (the full run does too), or of one floor.
+#include "support/RendererSteps.h"
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
@@ -153,11 +154,11 @@ class FrameBench {
             Level::Scene::Instance().rooms.clear();
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             auto start = std::chrono::steady_clock::now();
-            renderer.CreateGeometry();
+            Renderer::OpenGL::RendererSteps(renderer).CreateGeometry();
             build.push_back(Seconds(start));
-            renderer.InitCollision();
-            renderer.CreateDebugGeometry();
-            renderer.InitCamera();
+            Renderer::OpenGL::RendererSteps(renderer).InitCollision();
+            Renderer::OpenGL::RendererSteps(renderer).CreateDebugGeometry();
+            Renderer::OpenGL::RendererSteps(renderer).InitCamera();
 
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             start = std::chrono::steady_clock::now();
@@ -406,11 +407,11 @@ class FrameBench {
             Level::Scene::Instance().rooms.clear();
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             const auto start = std::chrono::steady_clock::now();
-            renderer.CreateGeometry();
+            Renderer::OpenGL::RendererSteps(renderer).CreateGeometry();
             build.push_back(Seconds(start));
-            renderer.InitCollision();
-            renderer.CreateDebugGeometry();
-            renderer.InitCamera();
+            Renderer::OpenGL::RendererSteps(renderer).InitCollision();
+            Renderer::OpenGL::RendererSteps(renderer).CreateDebugGeometry();
+            Renderer::OpenGL::RendererSteps(renderer).InitCamera();
         }
         std::printf("level, %d rooms: generation + construction median %.1f ms (%zu scene rooms)\n", rooms,
                     1e3 * Percentile(build, 0.5), Level::Scene::Instance().rooms.size());
@@ -427,7 +428,8 @@ class FrameBench {
         }
     }
 
-    OpenGLRenderer renderer;
+    oru::quor::Game::GameSession game("renderer-tests-history.csv");
+    OpenGLRenderer renderer(game);
     int frames;
     double clock = 0.0;
 };

@@ -7,7 +7,7 @@
 // log, settings and history there. Usage: hud_screenshots OUTPUT_FOLDER
 #include "app/InputBindings.h"
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
+#include "support/TestGame.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
@@ -56,11 +56,10 @@ int main(int argc, char** argv)
     settings.intSettings[IntSetting::ScreenWidth] = width;
     settings.intSettings[IntSetting::ScreenHeight] = height;
 
-    static OpenGLRenderer& renderer = *new OpenGLRenderer;
+    static Testing::TestGame& run = *new Testing::TestGame("hud-screenshots-history.csv");
+    OpenGLRenderer& renderer = run.renderer;
     renderer.Initialize();
-    App::inputCamera = renderer.camera;
-    App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window.handle);
+    App::InstallInputCallbacks(renderer.window.handle, run.context);
 
     double clock = 0.0;
     bool walking = false;
@@ -75,7 +74,7 @@ int main(int argc, char** argv)
 
     frames(2);
     walking = true;
-    const Collision::GameStats& stats = Collision::GameStats::Instance();
+    const Game::GameStats& stats = run.game.Stats();
     for (int i = 0; i < 90 && !stats.started; ++i) {
         frames(1);
     }

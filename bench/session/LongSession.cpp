@@ -10,7 +10,7 @@
 #include "app/BotRoute.h"
 
 #include "app/InputBindings.h"
-#include "collision/GameStats.h"
+#include "support/TestGame.h"
 #include "config/Settings.h"
 #include "render/OpenGLRenderer.h"
 #include "support/ProcessFigures.h"
@@ -30,7 +30,8 @@ using namespace oru::quor;
 using Renderer::OpenGL::OpenGLRenderer;
 
 // The logger opens first, so it outlives the renderer (as in the game).
-OpenGLRenderer renderer;
+Testing::TestGame run("long-session-history.csv");
+OpenGLRenderer& renderer = run.renderer;
 
 struct Figures {
     double residentMegabytes = 0.0;
@@ -74,9 +75,7 @@ int main(int argc, char** argv)
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     renderer.Initialize();
-    App::inputCamera = renderer.camera;
-    App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window.handle);
+    App::InstallInputCallbacks(renderer.window.handle, run.context);
 
     int frames = 0;
     int presses = 0;
@@ -86,11 +85,11 @@ int main(int argc, char** argv)
     // Extra presses between games, so the presses reach their goal with the frames.
     const int pressesPerGame = 4;
     while (frames < frameGoal || presses < pressGoal) {
-        Testing::BotPlayer bot(renderer, 0.15f);
+        Testing::BotPlayer bot(run.context, 0.15f);
         const bool played = bot.Play(Testing::PlanRoute(bot.Rooms()));
         frames += bot.frames;
         ++games;
-        finished += played && Collision::GameStats::Instance().finished ? 1 : 0;
+        finished += played && run.game.Finished() ? 1 : 0;
         if (!played) {
             std::printf("game %d: %s\n", games, bot.failure.c_str());
         }

@@ -1,9 +1,9 @@
 #include "app/Fullscreen.h"
 #include "app/GameContext.h"
 #include "app/InputBindings.h"
-#include "app/SoundCues.h"
 #include "app/Version.h"
 #include "audio/GameAudio.h"
+#include "audio/SoundCues.h"
 #include "config/Settings.h"
 #include "game/GameHistory.h"
 #include "game/GameSession.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         // Sound comes after the window, so a start-up that fails there never
         // opens a device; it goes before the process ends.
         Audio::GameAudio sounds(Audio::ReadAudioSettings());
-        const App::SoundCues cues(run.game, sounds);
+        const Audio::SoundCues cues(run.game, sounds);
         renderer.sounds = &sounds;
         renderer.Render();
         renderer.sounds = nullptr;

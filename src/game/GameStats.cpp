@@ -11,14 +11,14 @@ namespace oru::quor::Game {
 void GameStats::Start()
 {
     started = true;
-    startTime = std::chrono::system_clock::now();
+    startTime = clock();
     std::cout << "Here you go!" << std::endl;
     LogEvent("Game started");
 }
 
 void GameStats::Finish()
 {
-    finishTime = std::chrono::system_clock::now();
+    finishTime = clock();
     finished = true;
     const std::string report = GetStatsString();
     std::cout << "Finished!\n" << report << std::endl;
@@ -52,7 +52,7 @@ double GameStats::ElapsedSeconds() const
     if (!started) {
         return 0.0;
     }
-    const auto end = finished ? finishTime : std::chrono::system_clock::now();
+    const auto end = finished ? finishTime : clock();
     return std::chrono::duration<double>(end - startTime).count();
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class GameStats {
     std::vector<TargetEntry> targets; // in id order
     std::int32_t shotCount = 0;
     std::int32_t hitCount = 0;
+
+    // Where start, finish and the running time are read; the system clock unless
+    // a test sets another.
+    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
 };
 
 } // namespace oru::quor::Game

@@ -2,12 +2,12 @@
 #include "BotRoute.h"
 
 #include "app/InputBindings.h"
-#include "collision/GameStats.h"
 #include "config/Settings.h"
-#include "hud/GameHistory.h"
+#include "game/GameHistory.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 
+#include "support/TestGame.h"
 #include "support/TestSupport.h"
 #include "support/DoorDirection.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 using oru::quor::IntSetting;
 using oru::quor::Settings;
-using oru::quor::Collision::GameStats;
+using oru::quor::Game::GameStats;
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
 using namespace oru::quor::Testing;
 
@@ -40,14 +40,15 @@ constexpr float seedRunFrameTime = 0.15f;
 // destroyed: its context stays current to the end of the process, so the level
 // and the models release their GL names into it, and the driver's own blocks are
 // still reachable when the leak check runs.
-OpenGLRenderer& GameOnSeed(std::uint32_t seed)
+TestGame& GameOnSeed(std::uint32_t seed)
 {
     Settings& settings = Settings::Instance();
     settings.intSettings[IntSetting::RngMode] = 1;
     settings.intSettings[IntSetting::RngSeed] = seed;
     settings.shadowMode = 0;
 
-    static OpenGLRenderer& renderer = *new OpenGLRenderer;
+    static TestGame& run = *new TestGame;
+    OpenGLRenderer& renderer = run.renderer;
     if (renderer.window.handle == nullptr) {
         settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
         settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;
@@ -56,21 +57,17 @@ OpenGLRenderer& GameOnSeed(std::uint32_t seed)
         glfwInit();
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         renderer.Initialize();
-        oru::quor::App::inputCamera = renderer.camera;
-        oru::quor::App::inputCollisionManager = renderer.collisionManager;
-        oru::quor::App::InstallInputCallbacks(renderer.window.handle);
+        oru::quor::App::InstallInputCallbacks(renderer.window.handle, run.context);
         // The process ends the game as Escape does, while the log is still open:
         // the loop sees the close flag, draws no frame and releases the world.
         std::atexit([] {
-            oru::quor::App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
-            renderer.Render();
-            oru::quor::App::inputCamera.reset();
-            oru::quor::App::inputCollisionManager.reset();
+            oru::quor::App::KeyCallback(run.renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+            run.renderer.Render();
         });
     } else {
         oru::quor::App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     }
-    return renderer;
+    return run;
 }
 
 std::size_t CountTargets(const std::vector<oru::pcg::Room>& rooms)
@@ -86,10 +83,11 @@ class BotGame : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
 {
-    OpenGLRenderer& renderer = GameOnSeed(GetParam());
-    const GameStats& stats = GameStats::Instance();
+    TestGame& run = GameOnSeed(GetParam());
+    OpenGLRenderer& renderer = run.renderer;
+    const GameStats& stats = run.game.Stats();
     ASSERT_FALSE(stats.started);
-    BotPlayer bot(renderer, seedRunFrameTime);
+    BotPlayer bot(run.context, seedRunFrameTime);
     const std::vector<oru::pcg::Room> rooms = bot.Rooms();
     const std::vector<BotStep> route = PlanRoute(rooms);
     ASSERT_FALSE(route.empty()) << "no way from the start room to the goal room";
@@ -124,10 +122,10 @@ TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
     EXPECT_NE(log.find(" Game Finished\nHit Ration: "), std::string::npos);
 
     // The finished game is the history's last line, and the HUD's panel shows it.
-    const oru::quor::Hud::HistoryRead history = oru::quor::Hud::ReadHistory(oru::quor::Hud::historyFileName);
+    const oru::quor::Game::HistoryRead history = oru::quor::Game::ReadHistory(oru::quor::Game::historyFileName);
     EXPECT_TRUE(history.warnings.empty());
     ASSERT_FALSE(history.entries.empty());
-    const oru::quor::Hud::HistoryEntry& last = history.entries.back();
+    const oru::quor::Game::HistoryEntry& last = history.entries.back();
     EXPECT_EQ(last.seed, GetParam());
     EXPECT_EQ(last.rooms, oru::quor::Level::Scene::Instance().rooms.size());
     EXPECT_EQ(last.shots, static_cast<std::uint32_t>(bot.clicks));
@@ -149,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BotGame, ::testing::Values(42u, 7u, 2024u));
 // thickness; the walls must hold anyway.
 TEST(BotGameAtLowFrameRate, NeverLeavesTheFloorPlan)
 {
-    OpenGLRenderer& renderer = GameOnSeed(42u);
-    BotPlayer bot(renderer, 0.3f);
+    TestGame& run = GameOnSeed(42u);
+    OpenGLRenderer& renderer = run.renderer;
+    BotPlayer bot(run.context, 0.3f);
     const std::vector<oru::pcg::Room> rooms = bot.Rooms();
 
     // Into every wall and corner of the start room, straight and at angles,
@@ -172,8 +171,8 @@ TEST(BotGameAtLowFrameRate, NeverLeavesTheFloorPlan)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(bot.framesOutside, 0) << "first at " << bot.firstOutside.x << ", " << bot.firstOutside.z;
     ASSERT_TRUE(played) << bot.failure;
-    EXPECT_TRUE(GameStats::Instance().finished);
-    EXPECT_TRUE(GameStats::Instance().allTargetsHit);
+    EXPECT_TRUE(run.game.Stats().finished);
+    EXPECT_TRUE(run.game.Stats().allTargetsHit);
     std::cout << "0.3 s frames: " << bot.frames << " frames, " << bot.clicks << " shots\n";
 }
 
@@ -211,10 +210,11 @@ glm::vec3 HoldForwardPast(BotPlayer& bot, OpenGLRenderer& renderer, const glm::v
 // from either side into the door frame, and goes through.
 TEST(BotWalks, SlidingAlongAWallIntoADoorFrameGoesThrough)
 {
-    OpenGLRenderer& renderer = GameOnSeed(1u);
+    TestGame& run = GameOnSeed(1u);
+    OpenGLRenderer& renderer = run.renderer;
     const glm::vec3 door(131.5f, 0.0f, 0.0f);
     for (const float frameTime : {1.0f / 60.0f, 0.3f}) {
-        BotPlayer bot(renderer, frameTime);
+        BotPlayer bot(run.context, frameTime);
         const std::vector<oru::pcg::Room> rooms = bot.Rooms();
         const struct {
             glm::vec3 start;
@@ -236,8 +236,9 @@ TEST(BotWalks, SlidingAlongAWallIntoADoorFrameGoesThrough)
 // angles, at the frame time of the seed runs.
 TEST(BotWalks, EveryDoorIsPassedAtAnAngleFromBothSides)
 {
-    OpenGLRenderer& renderer = GameOnSeed(777u);
-    BotPlayer bot(renderer, seedRunFrameTime);
+    TestGame& run = GameOnSeed(777u);
+    OpenGLRenderer& renderer = run.renderer;
+    BotPlayer bot(run.context, seedRunFrameTime);
     const std::vector<oru::pcg::Room> rooms = bot.Rooms();
     int walks = 0;
     for (std::size_t r = 0; r < rooms.size(); ++r) {

@@ -1,7 +1,7 @@
 #include "BotPlayer.h"
 
 #include "app/InputBindings.h"
-#include "collision/GameStats.h"
+#include "game/GameSession.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 
@@ -27,11 +27,6 @@ constexpr int shotsFromSpot = 5;
 // A camera on a wall's plane counts as inside: the wall's room ends there.
 constexpr float floorPlanTolerance = 1e-3f;
 
-Collision::GameStats& Stats()
-{
-    return Collision::GameStats::Instance();
-}
-
 // The same angle within (-180, 180].
 float Wrap(float degrees)
 {
@@ -46,15 +41,15 @@ float Wrap(float degrees)
 
 } // namespace
 
-BotPlayer::BotPlayer(Renderer::OpenGL::OpenGLRenderer& gameRenderer, float secondsPerFrame)
-    : renderer(gameRenderer), frameTime(secondsPerFrame), rooms(Rooms())
+BotPlayer::BotPlayer(App::GameContext& gameContext, float secondsPerFrame)
+    : context(gameContext), renderer(gameContext.renderer), frameTime(secondsPerFrame), rooms(Rooms())
 {
     clock = renderer.lastFrame;
     renderer.timeSource = [this] { return clock; };
     renderer.keyPoller = [this](int key) { return heldKeys.count(key) != 0; };
     // The first cursor event only takes the reference point.
     const auto& camera = *renderer.camera;
-    App::CursorPositionCallback(renderer.window.handle, camera.lastX, camera.lastY);
+    App::HandleCursorPosition(context, camera.lastX, camera.lastY);
 }
 
 BotPlayer::~BotPlayer()
@@ -92,19 +87,17 @@ void BotPlayer::Look(float yaw, float pitch)
     const double x = camera.lastX + Wrap(yaw - camera.yaw) / sensitivity;
     // Screen y grows downwards: moving the mouse up raises the pitch.
     const double y = camera.lastY - (pitch - camera.pitch) / sensitivity;
-    App::CursorPositionCallback(renderer.window.handle, x, y);
+    App::HandleCursorPosition(context, x, y);
 }
 
 void BotPlayer::PressKey(int key)
 {
-    App::KeyCallback(renderer.window.handle, key, 0, GLFW_PRESS, 0);
-    App::KeyCallback(renderer.window.handle, key, 0, GLFW_RELEASE, 0);
+    App::HandleKey(context, key, 0);
 }
 
 void BotPlayer::Click()
 {
-    App::MouseButtonCallback(renderer.window.handle, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-    App::MouseButtonCallback(renderer.window.handle, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    App::HandleMouseButton(context, GLFW_MOUSE_BUTTON_LEFT);
     ++clicks;
 }
 
@@ -127,7 +120,7 @@ bool BotPlayer::WalkTo(const glm::vec3& point)
     const int budget = static_cast<int>(std::ceil(distance / reach)) * walkBudgetFactor + walkBudgetSlack;
 
     for (int frame = 0; frame < budget; ++frame) {
-        if (Stats().finished) {
+        if (context.game.Finished()) {
             heldKeys.clear();
             return true;
         }
@@ -193,7 +186,7 @@ bool BotPlayer::Play(const std::vector<BotStep>& route)
         if (!done) {
             return false;
         }
-        if (Stats().finished) {
+        if (context.game.Finished()) {
             break;
         }
     }

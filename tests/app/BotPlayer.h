@@ -2,6 +2,7 @@
 
 #include "BotRoute.h"
 
+#include "app/GameContext.h"
 #include "render/OpenGLRenderer.h"
 
 #include <glm/glm.hpp>
@@ -19,7 +20,7 @@ namespace oru::quor::Testing {
 class BotPlayer {
   public:
     // frameTime is the seconds every frame takes on the bot's clock.
-    BotPlayer(Renderer::OpenGL::OpenGLRenderer& renderer, float frameTime);
+    BotPlayer(App::GameContext& context, float frameTime);
     ~BotPlayer();
 
     BotPlayer(const BotPlayer&) = delete;
@@ -57,6 +58,7 @@ class BotPlayer {
     std::string failure;
 
   private:
+    App::GameContext& context;
     Renderer::OpenGL::OpenGLRenderer& renderer;
     float frameTime;
     double clock = 0.0;

@@ -1,12 +1,13 @@
 #include "app/InputBindings.h"
 
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
 #include "collision/RoomBoxes.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
 
+#include "audio/SoundCues.h"
 #include "support/SoundLog.h"
+#include "support/TestGame.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,29 @@ using oru::quor::Settings;
 using oru::quor::App::KeyCallback;
 using namespace oru::quor::Testing;
 
-void Press(GLFWwindow* window, int key, int action = GLFW_PRESS)
+// The game of this test process, its input installed on the hidden window as
+// main installs it on the game's. Never destroyed: the window is the process's
+// shared hidden context. Each case gives it the camera and world it needs.
+TestGame& Run()
 {
-    KeyCallback(window, key, 0, action, 0);
+    static TestGame& run = *new TestGame("input-tests-history.csv");
+    if (run.renderer.window.handle == nullptr) {
+        GLFWwindow* window = UseHiddenGlContext();
+        run.renderer.window.handle = window;
+        oru::quor::App::InstallInputCallbacks(window, run.context);
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    }
+    return run;
+}
+
+GLFWwindow* Window()
+{
+    return Run().renderer.window.handle;
+}
+
+void Press(int key, int action = GLFW_PRESS)
+{
+    KeyCallback(Window(), key, 0, action, 0);
 }
 
 TEST(InputBindings, FunctionKeysFlipTheirSwitchOncePerPress)
@@ -39,13 +60,13 @@ TEST(InputBindings, FunctionKeysFlipTheirSwitchOncePerPress)
           Binding{GLFW_KEY_F11, RenderToggle::NormalMapping}}) {
         SCOPED_TRACE(b.key);
         ASSERT_FALSE(settings.renderToggles.at(b.toggle));
-        Press(nullptr, b.key);
+        Press(b.key);
         EXPECT_TRUE(settings.renderToggles.at(b.toggle));
         // Holding the key repeats and finally releases it: neither flips again.
-        Press(nullptr, b.key, GLFW_REPEAT);
-        Press(nullptr, b.key, GLFW_RELEASE);
+        Press(b.key, GLFW_REPEAT);
+        Press(b.key, GLFW_RELEASE);
         EXPECT_TRUE(settings.renderToggles.at(b.toggle));
-        Press(nullptr, b.key);
+        Press(b.key);
         EXPECT_FALSE(settings.renderToggles.at(b.toggle));
     }
 }
@@ -57,14 +78,14 @@ TEST(InputBindings, F12CyclesTheShadowModeAndOtherKeysDoNothing)
     ASSERT_EQ(settings.shadowMode, 2u);
     std::vector<std::uint32_t> modes;
     for (int i = 0; i < 4; ++i) {
-        Press(nullptr, GLFW_KEY_F12);
+        Press(GLFW_KEY_F12);
         modes.push_back(settings.shadowMode);
     }
     EXPECT_EQ(modes, (std::vector<std::uint32_t>{3, 0, 1, 2}));
 
     const auto before = settings.renderToggles;
     for (int key : {GLFW_KEY_F1, GLFW_KEY_F4, GLFW_KEY_W, GLFW_KEY_SPACE}) {
-        Press(nullptr, key);
+        Press(key);
     }
     EXPECT_EQ(settings.renderToggles, before);
     EXPECT_EQ(settings.shadowMode, 2u);
@@ -72,61 +93,63 @@ TEST(InputBindings, F12CyclesTheShadowModeAndOtherKeysDoNothing)
 
 TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
 {
-    GLFWwindow* window = UseHiddenGlContext();
+    GLFWwindow* window = Window();
     ASSERT_NE(window, nullptr);
-    Press(window, GLFW_KEY_ESCAPE, GLFW_RELEASE);
+    Press(GLFW_KEY_ESCAPE, GLFW_RELEASE);
     EXPECT_FALSE(glfwWindowShouldClose(window));
-    Press(window, GLFW_KEY_ESCAPE);
+    Press(GLFW_KEY_ESCAPE);
     EXPECT_TRUE(glfwWindowShouldClose(window));
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
 
     using oru::quor::Renderer::OpenGL::Camera;
-    oru::quor::App::inputCamera = std::make_shared<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.0f, 0.0f, 60.0f);
+    auto& camera = Run().renderer.camera;
+    camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.0f, 0.0f, 60.0f);
     oru::quor::App::CursorPositionCallback(window, 100.0, 100.0); // first event: reference only
     oru::quor::App::CursorPositionCallback(window, 1300.0, 100.0);
-    EXPECT_FLOAT_EQ(oru::quor::App::inputCamera->yaw, 90.0f);
+    EXPECT_FLOAT_EQ(camera->yaw, 90.0f);
     oru::quor::App::ScrollCallback(window, 0.0, 5.0);
-    EXPECT_EQ(oru::quor::App::inputCamera->fov, 60.0f);
+    EXPECT_EQ(camera->fov, 60.0f);
 
-    Press(window, GLFW_KEY_F6);
-    const std::string report = oru::quor::App::inputCamera->GetParametersReport();
+    Press(GLFW_KEY_F6);
+    const std::string report = camera->GetParametersReport();
     const std::string log = ReadLog();
     const auto at = log.find(std::string(report).append("\n"));
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_TRUE(at == 0 || log[at - 1] == '\n') << "F6 logs the camera report without date";
-    oru::quor::App::inputCamera.reset();
+    camera.reset();
 }
 
-// A collision world with one target straight ahead of the shared camera, in a game
-// that has started, shared with the callbacks as main shares the renderer's.
+// A collision world with one target straight ahead of the renderer's camera, in
+// a game that has started, reached by the callbacks through the game context.
 class ShootingTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
         using oru::quor::Renderer::OpenGL::Camera;
-        stats.ResetForNewLevel();
-        stats.targets.push_back({0, false});
+        auto& renderer = Run().renderer;
+        Run().game.BeginLevel({0}, 1, 1);
         stats.started = true;
+        renderer.collisionManager = std::make_unique<oru::quor::Collision::CollisionManager>();
+        manager = renderer.collisionManager.get();
         manager->Init();
         oru::quor::Collision::AddTargetBox(*manager->world, {0, 0, -5}, {1, 1, 1}, 0, targetBoxes);
-        oru::quor::App::inputCollisionManager = manager;
         // Yaw 270 looks along -z.
-        oru::quor::App::inputCamera =
-            std::make_shared<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
+        renderer.camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
     }
     void TearDown() override
     {
         targetBoxes.clear();
         manager->CleanUp();
-        oru::quor::App::inputCollisionManager.reset();
-        oru::quor::App::inputCamera.reset();
-        stats.ResetForNewLevel();
+        Run().renderer.collisionManager.reset();
+        Run().renderer.camera.reset();
+        Run().game.BeginLevel({}, 1, 1);
     }
 
-    static void Button(int button, int action) { oru::quor::App::MouseButtonCallback(nullptr, button, action, 0); }
+    static void Button(int button, int action) { oru::quor::App::MouseButtonCallback(Window(), button, action, 0); }
+    const std::vector<glm::vec3>& Markers() { return Run().game.HitMarkers(); }
 
-    oru::quor::Collision::GameStats& stats = oru::quor::Collision::GameStats::Instance();
-    std::shared_ptr<oru::quor::Collision::CollisionManager> manager =
-        std::make_shared<oru::quor::Collision::CollisionManager>();
+    oru::quor::Game::GameStats& stats = Run().game.MutableStats();
+    oru::quor::Collision::CollisionManager* manager = nullptr;
     oru::quor::Collision::CollisionBoxList targetBoxes;
 };
 
@@ -136,29 +159,27 @@ TEST_F(ShootingTest, OnlyALeftPressShoots)
     EXPECT_EQ(stats.shotCount, 1);
     EXPECT_EQ(stats.hitCount, 1);
     EXPECT_TRUE(stats.targets[0].hit);
-    ASSERT_EQ(manager->raycastCallback.hits.size(), 1u);
-    EXPECT_NEAR(manager->raycastCallback.hits[0].z, -4.5f, 1e-5f);
+    ASSERT_EQ(Markers().size(), 1u);
+    EXPECT_NEAR(Markers()[0].z, -4.5f, 1e-5f);
 
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
     Button(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
     Button(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_PRESS);
     EXPECT_EQ(stats.shotCount, 1);
-    EXPECT_EQ(manager->raycastCallback.hits.size(), 1u);
+    EXPECT_EQ(Markers().size(), 1u);
 }
 
-TEST_F(ShootingTest, APressIsHeardFromTheCameraAndF5PlaysTheNewLevelCue)
+TEST_F(ShootingTest, APressIsHeardFromTheCameraAndANewLevelPlaysItsCueWhileTheCuesLive)
 {
     SoundLog sounds;
-    manager->sounds = &sounds;
-    oru::quor::App::inputSounds = &sounds;
-    oru::quor::App::inputCamera->position = glm::vec3(0.0f, 0.25f, 0.0f);
+    {
+        const oru::quor::Audio::SoundCues cues(Run().game, sounds);
+        Run().renderer.camera->position = glm::vec3(0.0f, 0.25f, 0.0f);
+        Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+        Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+        Run().game.AnnounceNewLevel();
+    }
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-    // Without a renderer F5 builds nothing, but the cue still answers the key.
-    Press(nullptr, GLFW_KEY_F5);
-    Press(nullptr, GLFW_KEY_F5, GLFW_RELEASE);
-    oru::quor::App::inputSounds = nullptr;
-    manager->sounds = nullptr;
     EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "new level"}));
 }
 
@@ -166,11 +187,11 @@ TEST_F(ShootingTest, F2ClearsMarkersAndCountsAndF3ReportsTheRest)
 {
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    ASSERT_EQ(manager->raycastCallback.hits.size(), 2u);
+    ASSERT_EQ(Markers().size(), 2u);
     ASSERT_TRUE(stats.allTargetsHit);
 
-    Press(nullptr, GLFW_KEY_F2);
-    EXPECT_TRUE(manager->raycastCallback.hits.empty());
+    Press(GLFW_KEY_F2);
+    EXPECT_TRUE(Markers().empty());
     EXPECT_EQ(stats.shotCount, 0);
     EXPECT_EQ(stats.hitCount, 0);
     // What was hit stays hit, and so does the game's progress.
@@ -179,8 +200,8 @@ TEST_F(ShootingTest, F2ClearsMarkersAndCountsAndF3ReportsTheRest)
     EXPECT_TRUE(stats.started);
 
     ::testing::internal::CaptureStdout();
-    Press(nullptr, GLFW_KEY_F3);
-    Press(nullptr, GLFW_KEY_F3, GLFW_RELEASE);
+    Press(GLFW_KEY_F3);
+    Press(GLFW_KEY_F3, GLFW_RELEASE);
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string prefix = "Game Stats Hit Ration: 0/0 Target Completion Ratio: 1/1 Completed: yes Time: ";
     ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;

@@ -3,7 +3,7 @@
 // green and the red marker where the shot landed, and a shot aimed at the pixels
 // where a swinging target is drawn.
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
+#include "game/GameSession.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
@@ -99,7 +99,8 @@ class SeenFeedback : public ::testing::Test {
         settings.intSettings[IntSetting::RngSeed] = 1;
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        renderer = new OpenGLRenderer;
+        game = new Game::GameSession("seen-feedback-history.csv");
+        renderer = new OpenGLRenderer(*game);
         renderer->Initialize();
         renderer->timeSource = [] { return clock; };
         renderer->keyPoller = [](int) { return false; };
@@ -177,6 +178,7 @@ class SeenFeedback : public ::testing::Test {
         return centre;
     }
 
+    static inline Game::GameSession* game = nullptr;
     static inline OpenGLRenderer* renderer = nullptr;
     static inline double clock = 0.0;
 };
@@ -269,7 +271,7 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
     const glm::vec3 centre = StandBefore(*room, *target);
     const Renderer::OpenGL::Camera& camera = *renderer->camera;
 
-    auto& stats = Collision::GameStats::Instance();
+    auto& stats = game->MutableStats();
     ::testing::internal::CaptureStdout();
     if (!stats.started) {
         stats.Start();
@@ -277,9 +279,9 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
     // Aimed off the middle of the view, so the red crosshair does not cover the marker.
     const glm::vec3 side = glm::normalize(glm::cross(camera.front, glm::vec3(0.0f, 1.0f, 0.0f)));
     const glm::vec3 aim = centre + side * 0.25f + glm::vec3(0.0f, 0.2f, 0.0f);
-    const Collision::ShotResult shot = renderer->collisionManager->Shoot(camera.position, aim - camera.position);
+    const Game::ShotVerdict shot = game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, aim - camera.position));
     ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(shot.kind, Collision::ShotResult::Kind::Target);
+    ASSERT_EQ(shot.outcome, Game::ShotVerdict::Outcome::Target);
     ASSERT_TRUE(target->hit);
 
     const Picture picture = Frame(3.0);
@@ -302,7 +304,7 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
 // box follows the drawn model, not where the target stood at the start.
 TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
 {
-    auto& stats = Collision::GameStats::Instance();
+    auto& stats = game->MutableStats();
     for (const double time : {0.4, 1.1, 1.9}) {
         SCOPED_TRACE(time);
         // An unhit target that swings at least a unit, seen from its room's
@@ -371,9 +373,9 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
         if (!stats.started) {
             stats.Start();
         }
-        const Collision::ShotResult shot = renderer->collisionManager->Shoot(camera.position, direction);
+        const Game::ShotVerdict shot = game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, direction));
         ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(shot.kind, Collision::ShotResult::Kind::Target);
+        EXPECT_EQ(shot.outcome, Game::ShotVerdict::Outcome::Target);
         EXPECT_TRUE(chosen->hit) << "the shot at the drawn target missed it";
     }
 }

@@ -6,13 +6,16 @@
 #include "app/InputBindings.h"
 #include "app/SoundHookup.h"
 #include "audio/GameAudio.h"
-#include "collision/GameStats.h"
+#include "audio/SoundCues.h"
+#include "support/TestGame.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +30,6 @@ namespace {
 using namespace oru::quor;
 using namespace oru::quor::Testing;
 using Clock = std::chrono::steady_clock;
-using Collision::GameStats;
 using Renderer::OpenGL::OpenGLRenderer;
 
 constexpr std::uint32_t seed = 42;
@@ -35,7 +37,7 @@ constexpr float frameTime = 0.15f;
 
 // The renderer of this process, on seed, small and without shadows. Never
 // destroyed, as in the other bot games: its context stays current to the end.
-OpenGLRenderer& Game()
+TestGame& Game()
 {
     Settings& settings = Settings::Instance();
     settings.intSettings[IntSetting::RngMode] = 1;
@@ -43,20 +45,16 @@ OpenGLRenderer& Game()
     settings.intSettings[IntSetting::ScreenWidth] = 320;
     settings.intSettings[IntSetting::ScreenHeight] = 180;
     settings.shadowMode = 0;
-    static OpenGLRenderer& renderer = *new OpenGLRenderer;
+    static TestGame& run = *new TestGame("game-sounds-history.csv");
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    renderer.Initialize();
-    App::inputCamera = renderer.camera;
-    App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window.handle);
+    run.renderer.Initialize();
+    App::InstallInputCallbacks(run.renderer.window.handle, run.context);
     std::atexit([] {
-        App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
-        renderer.Render();
-        App::inputCamera.reset();
-        App::inputCollisionManager.reset();
+        App::KeyCallback(run.renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+        run.renderer.Render();
     });
-    return renderer;
+    return run;
 }
 
 // OpenAL reads its configuration once a process: a second choice cannot work.
@@ -126,7 +124,8 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
     if (!ChooseOutputOnce("wave", wave)) {
         GTEST_SKIP() << "OpenAL was set up otherwise in this process; run this case alone";
     }
-    OpenGLRenderer& renderer = Game();
+    TestGame& run = Game();
+    OpenGLRenderer& renderer = run.renderer;
     std::vector<NotingSounds::Event> events;
     double leftAt = 0.0;
     double rightAt = 0.0;
@@ -136,14 +135,15 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         Audio::GameAudio audio(Audio::AudioSettings{});
         ASSERT_TRUE(audio.IsOn()) << "OpenAL's wave output did not open";
         NotingSounds noting(audio, zero);
-        App::ConnectSounds(renderer, &noting);
+        renderer.sounds = &noting;
+        std::optional<Audio::SoundCues> cues(std::in_place, run.game, noting);
 
-        BotPlayer bot(renderer, frameTime);
+        BotPlayer bot(run.context, frameTime);
         ::testing::internal::CaptureStdout();
         const bool played = bot.Play(PlanRoute(bot.Rooms()));
         ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(played) << bot.failure;
-        ASSERT_TRUE(GameStats::Instance().finished);
+        ASSERT_TRUE(run.game.Stats().finished);
 
         // Once the cue has faded: a hit three units to the player's left, then right.
         const Renderer::OpenGL::Camera& camera = *renderer.camera;
@@ -155,7 +155,8 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         audio.PlayHit(camera.position + 3.0f * camera.right, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
-        App::ConnectSounds(renderer, nullptr);
+        cues.reset();
+        renderer.sounds = nullptr;
         events = noting.events;
         EXPECT_GE(noting.Count("shot"), 1u);
         EXPECT_GE(noting.Count("hit"), 1u);
@@ -197,19 +198,22 @@ TEST(GameSounds, WithoutADeviceOneWarningAndTheGameIsPlayedToTheEnd)
     if (!ChooseOutputOnce("none")) {
         GTEST_SKIP() << "OpenAL was set up otherwise in this process; run this case alone";
     }
-    OpenGLRenderer& renderer = Game();
+    TestGame& run = Game();
+    OpenGLRenderer& renderer = run.renderer;
     ::testing::internal::CaptureStdout();
     Audio::GameAudio audio(Audio::AudioSettings{});
-    App::ConnectSounds(renderer, &audio);
-    BotPlayer bot(renderer, frameTime);
+    renderer.sounds = &audio;
+    std::optional<Audio::SoundCues> cues(std::in_place, run.game, audio);
+    BotPlayer bot(run.context, frameTime);
     const bool played = bot.Play(PlanRoute(bot.Rooms()));
-    App::ConnectSounds(renderer, nullptr);
+    cues.reset();
+    renderer.sounds = nullptr;
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(played) << bot.failure;
 
     EXPECT_FALSE(audio.IsOn());
-    EXPECT_TRUE(GameStats::Instance().finished);
-    EXPECT_TRUE(GameStats::Instance().allTargetsHit);
+    EXPECT_TRUE(run.game.Stats().finished);
+    EXPECT_TRUE(run.game.Stats().allTargetsHit);
     const std::string warning = "WARNING: no audio device, sound is off\n";
     EXPECT_EQ(out.rfind(warning, 0), 0u) << out;
     EXPECT_EQ(out.find(warning, 1), std::string::npos) << out;

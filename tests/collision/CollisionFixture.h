@@ -1,35 +1,44 @@
 #pragma once
 
 #include "collision/CollisionManager.h"
-#include "collision/GameStats.h"
 #include "collision/RoomBoxes.h"
+#include "game/GameSession.h"
 
 #include "oru/pcg/Room.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace oru::quor::Collision::Testing {
 
-// Statistics of a new game, with no start time left from earlier tests.
-inline void ResetGameStats()
-{
-    GameStats& stats = GameStats::Instance();
-    stats.ResetForNewLevel();
-    stats.startTime = {};
-    stats.finishTime = {};
-    stats.markTargetHit = nullptr;
-    stats.sounds = nullptr;
-}
+using Outcome = Game::ShotVerdict::Outcome;
 
-// A fresh collision world with the player in it and statistics of a new game.
+// Hears which targets the game marks hit.
+class TargetHits : public Game::GameListener {
+  public:
+    void OnTargetHit(std::int32_t id) override
+    {
+        marked.push_back(id);
+        if (onTargetHit) {
+            onTargetHit(id);
+        }
+    }
+    std::vector<std::int32_t> marked;
+    std::function<void(std::int32_t)> onTargetHit;
+};
+
+// A fresh collision world with the player in it and a new game on it, wired as
+// the frame loop and the input wire them: the world says what was touched or
+// met, the game decides what it means.
 class CollisionFixture : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ResetGameStats();
+        // No history file is written by these games.
+        game.AddListener(targetHits);
         manager.Init();
     }
 
@@ -37,7 +46,28 @@ class CollisionFixture : public ::testing::Test {
     {
         boxes.clear();
         manager.CleanUp();
-        ResetGameStats();
+        game.RemoveListener(targetHits);
+    }
+
+    // A game of its own: nothing started, nothing counted, no targets.
+    void ResetGameStats() { Stats() = Game::GameStats(); }
+    Game::GameStats& Stats() { return game.MutableStats(); }
+    void AddTargetEntry(std::int32_t id) { Stats().targets.push_back({id, false}); }
+
+    // A left-button shot as the input fires it.
+    Game::ShotVerdict Shoot(const glm::vec3& from, const glm::vec3& front)
+    {
+        return game.Shoot(from, manager.Shoot(from, front));
+    }
+    // The overlap test of a frame, applied to the game.
+    void TestOverlap(const glm::vec3& position) { game.ApplyOverlaps(manager.TestOverlap(position)); }
+    // The test before a movement step, as the frame loop makes it.
+    StepContacts TestStep(const glm::vec3& position, bool freeFly)
+    {
+        StepContacts contacts = manager.TestStep(position, freeFly, !game.Finished());
+        game.ApplyOverlaps(contacts.overlaps);
+        contacts.halt = game.Finished();
+        return contacts;
     }
 
     void AddBox(const glm::vec3& position, const glm::vec3& size, std::uint16_t category)
@@ -50,7 +80,7 @@ class CollisionFixture : public ::testing::Test {
     // The step test the frame loop hands to the movement code.
     StepTest Stepper(bool freeFly = false)
     {
-        return [this, freeFly](const glm::vec3& p) { return manager.TestStep(p, freeFly); };
+        return [this, freeFly](const glm::vec3& p) { return TestStep(p, freeFly); };
     }
 
     // Walks with the held keys for a number of frames of deltaTime seconds at the
@@ -67,6 +97,9 @@ class CollisionFixture : public ::testing::Test {
 
     static constexpr float walkingSpeed = 17.5f;
 
+    // Its history goes to a file no test reads, in the test's working folder.
+    Game::GameSession game{"collision-tests-history.csv"};
+    TargetHits targetHits;
     CollisionManager manager;
     CollisionBoxList boxes;
 };

@@ -11,7 +11,6 @@ TEST(CollisionManager, PlayerBoxIsSetUpByInit)
 {
     CollisionManager manager;
     EXPECT_EQ(manager.world, nullptr);
-    EXPECT_TRUE(manager.showHits);
     manager.Init();
     ASSERT_NE(manager.world, nullptr);
     ASSERT_TRUE(manager.player.has_value());

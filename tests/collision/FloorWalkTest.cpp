@@ -43,7 +43,7 @@ class FloorWalkTest : public FloorFixture {
         const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0.0f, 1.0f, 0.0f)));
         // Entering the goal room ends the game, which stops movement: not what is tried here.
         const StepTest test = [this](const glm::vec3& p) {
-            StepContacts contacts = manager.TestStep(p, false);
+            StepContacts contacts = TestStep(p, false);
             contacts.halt = false;
             return contacts;
         };
@@ -143,20 +143,20 @@ TEST_F(FloorFixture, ShotAtATargetBehindTwoWallsMeetsTheFirstWall)
             // Larger than either model's box, so nothing is missed by being small.
             AddTargetBox(*manager.world, {target.position[0], target.position[1], target.position[2]}, glm::vec3(2.0f),
                          id, boxes);
-            GameStats::Instance().targets.push_back({id++, false});
+            AddTargetEntry(id++);
         }
     }
     testing::internal::CaptureStdout();
-    GameStats::Instance().Start();
+    Stats().Start();
     testing::internal::GetCapturedStdout();
 
     const glm::vec3 eye(134.8f, 0.0f, 5.7f);
-    const ShotResult shot = manager.Shoot(eye, FrontOfYaw(180.0f));
-    EXPECT_EQ(shot.kind, ShotResult::Kind::Wall);
+    const Game::ShotVerdict shot = Shoot(eye, FrontOfYaw(180.0f));
+    EXPECT_EQ(shot.outcome, Outcome::Wall);
     EXPECT_NEAR(shot.point.x, 131.525f, 1e-3f);
-    EXPECT_EQ(GameStats::Instance().hitCount, 0);
-    EXPECT_TRUE(manager.raycastCallback.hits.empty());
-    EXPECT_EQ(GameStats::Instance().shotCount, 1);
+    EXPECT_EQ(Stats().hitCount, 0);
+    EXPECT_TRUE(game.HitMarkers().empty());
+    EXPECT_EQ(Stats().shotCount, 1);
 }
 
 } // namespace

@@ -63,7 +63,12 @@ class LevelCollisionTest : public CollisionFixture {
         AddCollisionToRooms(*manager.world, rooms, [](const SceneTarget& target) {
             return TargetBoxShape{{2, 2, 2}, 1, target.GetModelChoice().offset.y};
         });
-        GameStats::Instance().markTargetHit = [this](std::int32_t id) { MarkFirstTargetHit(rooms, id); };
+        for (const RoomCollision& room : rooms) {
+            for (const SceneTarget& target : *room.sceneTargets) {
+                AddTargetEntry(static_cast<std::int32_t>(target.id));
+            }
+        }
+        targetHits.onTargetHit = [this](std::int32_t id) { MarkFirstTargetHit(rooms, id); };
     }
 
     std::vector<HandBuiltRoom> level;
@@ -97,34 +102,28 @@ TEST_F(LevelCollisionTest, EveryRoomGetsItsBoxesAndTargetsTakeLevelWideIds)
         EXPECT_EQ(targets[id]->collisionBoxes[0]->targetId, static_cast<std::int32_t>(id));
         EXPECT_EQ(targets[id]->collisionBoxes[0]->category, Targets);
     }
-    const GameStats& stats = GameStats::Instance();
-    ASSERT_EQ(stats.targets.size(), 3u);
-    for (std::int32_t id = 0; id < 3; ++id) {
-        EXPECT_EQ(stats.targets[static_cast<std::size_t>(id)].id, id);
-        EXPECT_FALSE(stats.targets[static_cast<std::size_t>(id)].hit);
-    }
 }
 
 TEST_F(LevelCollisionTest, AShotMarksTheTargetItHitAndNoOther)
 {
     Build();
-    GameStats::Instance().Start();
+    Stats().Start();
 
     // Across the first room at its second target, then the third from the second room.
-    manager.Shoot({0, 0, 5}, {1, 0, 0});
+    Shoot({0, 0, 5}, {1, 0, 0});
     EXPECT_FALSE(level[1].targets[0].hit);
     EXPECT_TRUE(level[1].targets[1].hit);
     EXPECT_FALSE(level[3].targets[0].hit);
 
-    manager.Shoot({0, 0, -40}, {-1, 0, 0});
+    Shoot({0, 0, -40}, {-1, 0, 0});
     EXPECT_TRUE(level[3].targets[0].hit);
-    EXPECT_FALSE(GameStats::Instance().allTargetsHit);
+    EXPECT_FALSE(Stats().allTargetsHit);
 
-    manager.Shoot({0, 0, -5}, {-1, 0, 0});
+    Shoot({0, 0, -5}, {-1, 0, 0});
     EXPECT_TRUE(level[1].targets[0].hit);
-    EXPECT_TRUE(GameStats::Instance().allTargetsHit);
+    EXPECT_TRUE(Stats().allTargetsHit);
     EXPECT_NE(
-        GameStats::Instance().GetStatsString().find("Hit Ration: 3/3 Target Completion Ratio: 3/3 Completed: yes"),
+        Stats().GetStatsString().find("Hit Ration: 3/3 Target Completion Ratio: 3/3 Completed: yes"),
         std::string::npos);
 }
 
@@ -144,7 +143,7 @@ TEST_F(LevelCollisionTest, OnlyTheFirstTargetWithAnIdIsMarked)
 TEST_F(LevelCollisionTest, WalkingTheFloorStartsAndFinishesTheGame)
 {
     Build();
-    const GameStats& stats = GameStats::Instance();
+    const Game::GameStats& stats = Stats();
     // The start pose faces the door, one unit behind the start room's centre.
     glm::vec3 position = Walk({0, 0, 22}, {0, 0, -1}, 4);
     EXPECT_TRUE(stats.started);

@@ -156,7 +156,7 @@ TEST_F(CollisionFixture, WallSunkIntoIsLeftAndTheEndOfAWallHiddenInItStopsNothin
     AddBox({6.5f, 0, 0}, {7, 5, 0.05f}, Walls);
 
     // Sunk 0.075 into the first wall, as a slow frame's step leaves the player.
-    const StepContacts sunk = manager.TestStep({2.8f, 0, 5}, false);
+    const StepContacts sunk = TestStep({2.8f, 0, 5}, false);
     ASSERT_EQ(sunk.normals.size(), 1u);
     EXPECT_EQ(sunk.normals[0], glm::vec3(1, 0, 0));
     EXPECT_NEAR(sunk.pushOut.x, -0.066f, 2e-3f);
@@ -175,7 +175,7 @@ TEST_F(CollisionFixture, WallSunkIntoIsLeftAndTheEndOfAWallHiddenInItStopsNothin
 TEST_F(CollisionFixture, FreeFlightTestsNothingAndKeepsTheLastContacts)
 {
     AddBox({3, 0, 0}, {0.05f, 5, 40}, Walls);
-    manager.TestStep({2.8f, 0, 0}, false);
+    TestStep({2.8f, 0, 0}, false);
     ASSERT_EQ(manager.contactNormals.size(), 1u);
 
     // Away from the wall in free flight, the wall's normal still stops moves along +x.

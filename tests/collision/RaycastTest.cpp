@@ -15,14 +15,14 @@ class RaycastTest : public CollisionFixture {
     CollisionBox& AddTarget(const glm::vec3& centre, std::int32_t id)
     {
         AddTargetBox(*manager.world, centre, glm::vec3(1.0f), id, boxes);
-        GameStats::Instance().targets.push_back({id, false});
+        AddTargetEntry(id);
         return *boxes.back();
     }
 
-    static void StartGame()
+    void StartGame()
     {
         testing::internal::CaptureStdout();
-        GameStats::Instance().Start();
+        Stats().Start();
         testing::internal::GetCapturedStdout();
     }
 
@@ -119,7 +119,7 @@ class ShotThroughWallTest : public RaycastTest {
 
 TEST_F(ShotThroughWallTest, OnlyTargetsNearerThanTheFirstWallAreHit)
 {
-    using Kind = ShotResult::Kind;
+    using Kind = Outcome;
     const struct {
         const char* what;
         glm::vec3 from;
@@ -136,19 +136,19 @@ TEST_F(ShotThroughWallTest, OnlyTargetsNearerThanTheFirstWallAreHit)
         {"at the end of the range", {0, 0, 0}, {0, 0, -1}, Kind::Target, 3, {0, 0, -24.8f}},
         {"beyond the range", {-1, 0, 0}, {-1, 0, -1}, Kind::Nothing, -1, {0, 0, 0}},
     };
-    const GameStats& stats = GameStats::Instance();
+    const Game::GameStats& stats = Stats();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::int32_t hitsBefore = stats.hitCount;
-        const std::size_t markersBefore = manager.raycastCallback.hits.size();
-        const ShotResult shot = manager.Shoot(c.from, c.towards - c.from);
-        EXPECT_EQ(shot.kind, c.kind);
+        const std::size_t markersBefore = game.HitMarkers().size();
+        const Game::ShotVerdict shot = Shoot(c.from, c.towards - c.from);
+        EXPECT_EQ(shot.outcome, c.kind);
         EXPECT_NEAR(glm::distance(shot.point, c.point), 0.0f, 2e-3f);
         const bool hit = c.target >= 0;
         EXPECT_EQ(shot.registered, hit);
         EXPECT_EQ(stats.hitCount, hitsBefore + (hit ? 1 : 0));
-        EXPECT_EQ(manager.raycastCallback.hits.size(), markersBefore + (hit ? 1u : 0u));
-        for (const GameStats::TargetEntry& entry : stats.targets) {
+        EXPECT_EQ(game.HitMarkers().size(), markersBefore + (hit ? 1u : 0u));
+        for (const Game::GameStats::TargetEntry& entry : stats.targets) {
             if (entry.id == c.target) {
                 EXPECT_TRUE(entry.hit);
             }
@@ -161,12 +161,12 @@ TEST_F(ShotThroughWallTest, OnlyTargetsNearerThanTheFirstWallAreHit)
 
 TEST_F(ShotThroughWallTest, TargetShotAgainCountsAsAHitAndSaysSo)
 {
-    EXPECT_EQ(manager.Shoot({-6, 0, 0}, {0, 0, -1}).kind, ShotResult::Kind::Target);
-    const ShotResult again = manager.Shoot({-6, 0, 0}, {0, 0, -1});
-    EXPECT_EQ(again.kind, ShotResult::Kind::TargetAlreadyHit);
+    EXPECT_EQ(Shoot({-6, 0, 0}, {0, 0, -1}).outcome, Outcome::Target);
+    const Game::ShotVerdict again = Shoot({-6, 0, 0}, {0, 0, -1});
+    EXPECT_EQ(again.outcome, Outcome::TargetAlreadyHit);
     EXPECT_TRUE(again.registered);
-    EXPECT_EQ(GameStats::Instance().hitCount, 2);
-    EXPECT_EQ(manager.raycastCallback.hits.size(), 2u);
+    EXPECT_EQ(Stats().hitCount, 2);
+    EXPECT_EQ(game.HitMarkers().size(), 2u);
 }
 
 TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt)
@@ -181,36 +181,34 @@ TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt)
 TEST_F(RaycastTest, ShotBeforeTheStartIsCountedButChangesNothing)
 {
     AddTarget({0, 0, -5}, 0);
-    const ShotResult shot = manager.Shoot({0, 0, 0}, {0, 0, -1});
-    EXPECT_EQ(shot.kind, ShotResult::Kind::Target);
+    const Game::ShotVerdict shot = Shoot({0, 0, 0}, {0, 0, -1});
+    EXPECT_EQ(shot.outcome, Outcome::Target);
     EXPECT_FALSE(shot.registered);
-    const GameStats& stats = GameStats::Instance();
+    const Game::GameStats& stats = Stats();
     EXPECT_EQ(stats.shotCount, 1);
     EXPECT_EQ(stats.hitCount, 0);
     EXPECT_FALSE(stats.targets[0].hit);
-    EXPECT_TRUE(manager.raycastCallback.hits.empty());
+    EXPECT_TRUE(game.HitMarkers().empty());
 }
 
 TEST_F(RaycastTest, ShotAfterTheStartMarksAndRegistersTheNearestTarget)
 {
     AddTarget({0, 0, -5}, 0);
     AddTarget({0, 0, -9}, 1);
-    std::vector<std::int32_t> marked;
-    GameStats::Instance().markTargetHit = [&](std::int32_t id) { marked.push_back(id); };
     StartGame();
 
     // The front need not be of unit length.
-    manager.Shoot({0, 0, 0}, {0, 0, -3});
-    manager.Shoot({0, 0, 0}, {0, 1, 0});
+    Shoot({0, 0, 0}, {0, 0, -3});
+    Shoot({0, 0, 0}, {0, 1, 0});
 
-    const GameStats& stats = GameStats::Instance();
+    const Game::GameStats& stats = Stats();
     EXPECT_EQ(stats.shotCount, 2);
     EXPECT_EQ(stats.hitCount, 1);
     EXPECT_TRUE(stats.targets[0].hit);
     EXPECT_FALSE(stats.targets[1].hit);
-    EXPECT_EQ(marked, std::vector<std::int32_t>{0});
-    ASSERT_EQ(manager.raycastCallback.hits.size(), 1u);
-    EXPECT_NEAR(manager.raycastCallback.hits[0].z, -4.5f, 1e-5f);
+    EXPECT_EQ(targetHits.marked, std::vector<std::int32_t>{0});
+    ASSERT_EQ(game.HitMarkers().size(), 1u);
+    EXPECT_NEAR(game.HitMarkers()[0].z, -4.5f, 1e-5f);
 }
 
 TEST_F(RaycastTest, MovedTargetIsHitAtItsNewPlaceOnly)

@@ -170,12 +170,12 @@ TEST_F(CollisionFixture, WalkingFromTheStartPoseTowardsTheDoorStartsTheGame)
 
         const glm::vec3 startPose = -c.outwards; // one unit from the centre, away from the door
         Walk(startPose, c.outwards, 1, 0.0f);
-        EXPECT_FALSE(GameStats::Instance().started);
+        EXPECT_FALSE(Stats().started);
 
         testing::internal::CaptureStdout();
         Walk(startPose, c.outwards, 3);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Here you go!\n");
-        EXPECT_TRUE(GameStats::Instance().started);
+        EXPECT_TRUE(Stats().started);
     }
 }
 
@@ -187,13 +187,13 @@ TEST_F(CollisionFixture, GoalVolumeIsAsDeepAsTheRoomIsWide)
     EXPECT_EQ(boxes.back()->category, RoomVolume);
 
     // Inside the room but beyond the volume, touching none of the room's boxes.
-    manager.TestOverlap({0, 0, 15});
-    EXPECT_FALSE(GameStats::Instance().finished);
+    TestOverlap({0, 0, 15});
+    EXPECT_FALSE(Stats().finished);
 
     testing::internal::CaptureStdout();
-    manager.TestOverlap({0, 0, 9});
+    TestOverlap({0, 0, 9});
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(GameStats::Instance().finished);
+    EXPECT_TRUE(Stats().finished);
     EXPECT_EQ(out.rfind("Finished!\n", 0), 0u) << out;
 }
 

@@ -62,7 +62,7 @@ TEST_F(CollisionFixture, TargetBoxIsCentredOnTheRaisedModelAndScaled)
     EXPECT_EQ(suit.id, 12u);
 }
 
-TEST_F(CollisionFixture, TargetsTakeLevelWideIdsAndEnterTheStatistics)
+TEST_F(CollisionFixture, TargetsTakeLevelWideIds)
 {
     std::vector<SceneTarget> first, second;
     first.emplace_back(0, MovingTarget(0, 3.0f));
@@ -76,12 +76,6 @@ TEST_F(CollisionFixture, TargetsTakeLevelWideIdsAndEnterTheStatistics)
     EXPECT_EQ(nextId, 3);
     EXPECT_EQ(second[0].id, 2u);
     EXPECT_EQ(second[0].collisionBoxes[0]->targetId, 2);
-    const auto& entries = GameStats::Instance().targets;
-    ASSERT_EQ(entries.size(), 3u);
-    for (std::int32_t id = 0; id < 3; ++id) {
-        EXPECT_EQ(entries[id].id, id);
-        EXPECT_FALSE(entries[id].hit);
-    }
 }
 
 TEST_F(CollisionFixture, BoxesTrailTheSwingByOneFrameAndRestWhenHit)

@@ -1,19 +1,29 @@
 #include "hud/HudState.h"
 
-#include "collision/GameStats.h"
-#include "hud/GameHistory.h"
+#include "game/GameHistory.h"
+#include "game/GameSession.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+
+// The HUD's state as it follows a game: its figures once a frame, its messages
+// and finish panel from the game's events, and the history the game records.
 
 namespace {
 
 namespace fs = std::filesystem;
-using oru::quor::Collision::GameStats;
 using namespace oru::quor::Hud;
+using oru::quor::Collision::OverlapKind;
+using oru::quor::Game::GameSession;
+using oru::quor::Game::GameStats;
+using oru::quor::Game::HistoryEntry;
+using oru::quor::Game::HistoryRead;
+using oru::quor::Game::historyFileName;
+using oru::quor::Game::ReadHistory;
 
 constexpr std::uint32_t seed = 4242;
 constexpr std::size_t rooms = 12;
@@ -24,22 +34,39 @@ class HudStateGame : public ::testing::Test {
     {
         folder = oru::quor::Testing::MakeTestFolder(fs::temp_directory_path(),
                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        state.historyPath = (folder / historyFileName).string();
-        NewLevel();
+        OpenGame((folder / historyFileName).string());
     }
     void TearDown() override
     {
-        stats().ResetForNewLevel();
+        game->RemoveListener(state);
         fs::remove_all(folder);
     }
 
-    static GameStats& stats() { return GameStats::Instance(); }
-
-    void NewLevel()
+    void OpenGame(const std::string& historyPath)
     {
-        stats().ResetForNewLevel();
-        stats().targets = {{1, false}, {2, false}, {3, false}};
+        if (game) {
+            game->RemoveListener(state);
+        }
+        game = std::make_unique<GameSession>(historyPath);
+        // The game's clock is the test's: times are exact.
+        game->MutableStats().clock = [this] { return clockNow; };
+        game->AddListener(state);
+        NewLevel();
     }
+
+    GameStats& stats() { return game->MutableStats(); }
+
+    void NewLevel() { game->BeginLevel({1, 2, 3}, seed, rooms); }
+
+    // The game's clock moves on by seconds.
+    void Wait(double seconds)
+    {
+        clockNow += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(seconds));
+    }
+
+    void Start() { game->ApplyOverlaps(std::vector<OverlapKind>{OverlapKind::StartPlane}); }
+    void Finish() { game->ApplyOverlaps(std::vector<OverlapKind>{OverlapKind::GoalRoom}); }
 
     // One game from start to finish lasting exactly seconds, hitting targets hit
     // of the three with shots shots; the state sees a frame after each step.
@@ -47,26 +74,27 @@ class HudStateGame : public ::testing::Test {
     {
         NewLevel();
         Frame();
-        stats().Start();
+        Start();
         Frame();
         for (int id = 1; id <= hit; ++id) {
             stats().RegisterHit(id);
         }
         stats().shotCount = shots;
-        stats().Finish();
-        stats().finishTime = stats().startTime + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                                     std::chrono::duration<double>(seconds));
+        Wait(seconds);
+        Finish();
         Frame();
     }
 
     void Frame(double step = 0.02)
     {
         now += step;
-        state.Update(stats(), seed, rooms, now, step);
+        state.Update(game->Snapshot(), game->Seed(), now, step);
     }
 
     fs::path folder;
     HudState state;
+    std::unique_ptr<GameSession> game;
+    std::chrono::system_clock::time_point clockNow = std::chrono::system_clock::now();
     double now = 0.0;
 };
 
@@ -80,22 +108,23 @@ TEST_F(HudStateGame, FiguresFollowTheGameAndTimeIsZeroBeforeTheStart)
     EXPECT_EQ(state.seed, seed);
     EXPECT_NEAR(state.framesPerSecond, 50.0, 1e-6);
 
-    stats().Start();
-    stats().startTime -= std::chrono::seconds(5);
+    Start();
+    Wait(5.0);
     stats().RegisterHit(2);
     stats().shotCount = 4;
     Frame();
-    EXPECT_NEAR(state.figures.seconds, 5.0, 0.5);
+    EXPECT_NEAR(state.figures.seconds, 5.0, 1e-6);
     EXPECT_EQ(state.figures.hits, 1u);
     EXPECT_EQ(state.figures.shots, 4u);
     EXPECT_EQ(state.figures.targetsHit, 1u);
     EXPECT_FALSE(state.finish.has_value());
 }
 
-TEST_F(HudStateGame, MessagesShowForFourSecondsAndTheLatestWins)
+TEST_F(HudStateGame, MessagesRepeatTheGamesEventsForFourSecondsAndTheLatestWins)
 {
     Frame();
-    stats().Start();
+    testing::internal::CaptureStdout();
+    Start();
     Frame();
     EXPECT_EQ(state.Message(), "Here you go!");
     Frame(3.9);
@@ -103,17 +132,23 @@ TEST_F(HudStateGame, MessagesShowForFourSecondsAndTheLatestWins)
     Frame(0.2);
     EXPECT_EQ(state.Message(), "");
 
-    state.Say("Clear Hits / Reset Game Stats");
+    game->ResetCounters();
+    EXPECT_EQ(state.Message(), "Clear Hits / Reset Game Stats");
     Frame(1.0);
-    state.Say("Game Stats Hit Ration: 0/0");
-    EXPECT_EQ(state.Message(), "Game Stats Hit Ration: 0/0");
+    const std::string report = game->ReportStats();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state.Message(), report);
     // The start is seen once, not again every frame.
     Frame(4.1);
     EXPECT_EQ(state.Message(), "");
+
+    game->AnnounceNewLevel();
+    EXPECT_EQ(state.Message(), "New level, seed 4242");
 }
 
 TEST_F(HudStateGame, EachFinishIsRecordedOnceAndComparedWithTheSeedsBest)
 {
+    testing::internal::CaptureStdout();
     Play(30.0, 3, 5);
     ASSERT_TRUE(state.finish.has_value());
     EXPECT_EQ(state.Message(), "Finished!");
@@ -121,6 +156,8 @@ TEST_F(HudStateGame, EachFinishIsRecordedOnceAndComparedWithTheSeedsBest)
     EXPECT_TRUE(state.finish->newBest);
     EXPECT_NEAR(state.finish->figures.seconds, 30.0, 1e-6);
     // Frames after the finish change nothing: the time is frozen, no second line.
+    Wait(2.0);
+    Finish();
     Frame(2.0);
     EXPECT_NEAR(state.figures.seconds, 30.0, 1e-6);
 
@@ -133,8 +170,9 @@ TEST_F(HudStateGame, EachFinishIsRecordedOnceAndComparedWithTheSeedsBest)
     Play(25.0, 3, 3);
     EXPECT_EQ(state.finish->previousBest, 30.0);
     EXPECT_TRUE(state.finish->newBest);
+    testing::internal::GetCapturedStdout();
 
-    const HistoryRead history = ReadHistory(state.historyPath);
+    const HistoryRead history = ReadHistory(game->History().Path());
     EXPECT_TRUE(history.warnings.empty());
     ASSERT_EQ(history.entries.size(), 4u);
     const HistoryEntry& first = history.entries[0];
@@ -155,12 +193,34 @@ TEST_F(HudStateGame, EachFinishIsRecordedOnceAndComparedWithTheSeedsBest)
     EXPECT_FALSE(state.finish.has_value());
 }
 
+TEST_F(HudStateGame, TheBestsOfEarlierRunsAreReadOnceBeforePlay)
+{
+    testing::internal::CaptureStdout();
+    Play(30.0, 3, 3);
+    // A new run of the game on the same file knows the best without reading the
+    // file at the finish: what another process appends meanwhile is not seen.
+    OpenGame(game->History().Path());
+    game->History().Load();
+    HistoryEntry faster;
+    faster.seed = seed;
+    faster.completed = true;
+    faster.seconds = 5.0;
+    std::string error;
+    ASSERT_TRUE(oru::quor::Game::AppendHistory(game->History().Path(), faster, error)) << error;
+    Play(20.0, 3, 3);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state.finish->previousBest, 30.0);
+    EXPECT_TRUE(state.finish->newBest);
+}
+
 TEST_F(HudStateGame, AnUnwritableHistoryIsReportedAndTheGameGoesOn)
 {
-    state.historyPath = (folder / "missing-folder" / historyFileName).string();
+    OpenGame((folder / "missing-folder" / historyFileName).string());
+    testing::internal::CaptureStdout();
     Play(30.0, 3, 3);
+    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(state.finish.has_value());
-    EXPECT_NE(state.historyProblem.find("WARNING: could not write the game to"), std::string::npos);
+    EXPECT_NE(state.finish->historyProblem.find("WARNING: could not write the game to"), std::string::npos);
 }
 
 } // namespace

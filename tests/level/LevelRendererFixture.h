@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/RendererSteps.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/OpenGLRenderer.h"
@@ -66,7 +67,8 @@ class LevelRendererTest : public ::testing::Test {
         UseDefaultSettings();
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        renderer = new Renderer::OpenGL::OpenGLRenderer();
+        game = new Game::GameSession("level-tests-history.csv");
+        renderer = new Renderer::OpenGL::OpenGLRenderer(*game);
         renderer->Initialize();
     }
 
@@ -97,7 +99,7 @@ class LevelRendererTest : public ::testing::Test {
     static void BuildLevel(std::uint32_t seed)
     {
         Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
-        renderer->CreateGeometry();
+        Renderer::OpenGL::RendererSteps(*renderer).CreateGeometry();
     }
 
     // What was logged since the case began.
@@ -105,6 +107,7 @@ class LevelRendererTest : public ::testing::Test {
 
     static Level::Scene& TheScene() { return Level::Scene::Instance(); }
 
+    static inline Game::GameSession* game = nullptr;
     static inline Renderer::OpenGL::OpenGLRenderer* renderer = nullptr;
     std::size_t logMark = 0;
 };

@@ -1,8 +1,8 @@
 // The level as the renderer builds it from a generated floor: rooms, meshes,
 // materials, lights, shadow maps, targets, seeds and the camera's start pose.
+#include "support/RendererSteps.h"
 #include "LevelRendererFixture.h"
 
-#include "collision/GameStats.h"
 #include "render/Camera.h"
 #include "render/ShadowTransforms.h"
 
@@ -159,7 +159,7 @@ TEST_F(SceneBuildTest, SeedIsLoggedAsSetAndUsedAndStoredWhateverTheMode)
         settings.boolSettings[BoolSetting::PrintSeed] = c.printSeed;
         const std::size_t mark = ReadLog().size();
 
-        renderer->CreateGeometry();
+        Renderer::OpenGL::RendererSteps(*renderer).CreateGeometry();
 
         const std::uint32_t used = settings.intSettings.at(IntSetting::RngSeed);
         const std::string log = ReadLog().substr(mark);
@@ -208,7 +208,7 @@ TEST_F(SceneBuildTest, ColourCodingTintsByTheFirstFaceOtherwiseWhite)
 TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisticsAndTheSameCamera)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     const auto camera = renderer->camera;
     ASSERT_NE(camera, nullptr);
     const auto& first = TheScene().rooms.front().room;
@@ -227,7 +227,7 @@ TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisti
     camera->ProcessMouseMovement(300.0, 50.0);
     camera->position += glm::vec3(5.0f, 0.0f, 3.0f);
     const bool firstMouse = camera->firstMouse;
-    auto& stats = Collision::GameStats::Instance();
+    auto& stats = game->MutableStats();
     stats.started = true;
     stats.shotCount = 3;
     stats.hitCount = 1;

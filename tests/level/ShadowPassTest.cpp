@@ -1,4 +1,5 @@
 // The rooms' depth cube maps: what a shadow pass stores, and which frames render them.
+#include "support/RendererSteps.h"
 #include "LevelRendererFixture.h"
 
 #include "render/ShadowTransforms.h"
@@ -146,7 +147,7 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
 TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRoom)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     // Every lit room, not only those in view that changed.
     renderer->renderEveryShadowMap = true;
     auto& rooms = TheScene().rooms;

@@ -1,3 +1,4 @@
+#include "support/RendererSteps.h"
 #include "render/OpenGLRenderer.h"
 
 #include "app/InputBindings.h"
@@ -64,13 +65,14 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     settings.intSettings[IntSetting::ScreenWidth] = 320;
     settings.intSettings[IntSetting::ScreenHeight] = 200;
 
-    OpenGLRenderer renderer;
+    oru::quor::Game::GameSession game("renderer-tests-history.csv");
+    OpenGLRenderer renderer(game);
     renderer.SetWindowTitle("QUORAX start-up test");
-    renderer.InitGLFW();
-    renderer.InitGlew();
-    renderer.ConfigureGlobalState();
+    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
+    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
+    Renderer::OpenGL::RendererSteps(renderer).ConfigureGlobalState();
     ::testing::internal::CaptureStdout();
-    renderer.InitShaders();
+    Renderer::OpenGL::RendererSteps(renderer).InitShaders();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every program builds without a report";
 
     ASSERT_NE(renderer.window.handle, nullptr);
@@ -102,8 +104,8 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).id);
 
     // The off-screen target has the configured size, whatever the window does later.
-    renderer.CreateScreenQuad();
-    renderer.CreateScreenFramebuffer();
+    Renderer::OpenGL::RendererSteps(renderer).CreateScreenQuad();
+    Renderer::OpenGL::RendererSteps(renderer).CreateScreenFramebuffer();
     EXPECT_TRUE(renderer.sceneDrawing.skyboxCube.Empty()) << "the screen quad is the only vertex buffer so far";
     EXPECT_TRUE(glIsVertexArray(renderer.screenTarget.quad.id));
     glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenTarget.framebuffer);
@@ -124,9 +126,10 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
 TEST(RendererStartUp, OpenGLReportHasFourTabIndentedLinesEvenWithoutAContext)
 {
     HideNextWindow();
-    OpenGLRenderer renderer;
-    renderer.InitGLFW();
-    renderer.InitGlew();
+    oru::quor::Game::GameSession game("renderer-tests-history.csv");
+    OpenGLRenderer renderer(game);
+    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
+    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
 
     const std::string details = OpenGLRenderer::GetOpenGLDetails();
     const auto lines = Lines(details);
@@ -155,10 +158,11 @@ TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
 {
     HideNextWindow();
     {
-        OpenGLRenderer renderer;
-        renderer.InitGLFW();
-        renderer.InitGlew();
-        renderer.CreateScreenQuad();
+        oru::quor::Game::GameSession game("renderer-tests-history.csv");
+        OpenGLRenderer renderer(game);
+        Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
+        Renderer::OpenGL::RendererSteps(renderer).InitGlew();
+        Renderer::OpenGL::RendererSteps(renderer).CreateScreenQuad();
     }
     const auto lines = Lines(ReadLog());
     ASSERT_FALSE(lines.empty());
@@ -203,9 +207,10 @@ TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
 {
     using oru::quor::Renderer::OpenGL::ScreenTarget;
     HideNextWindow();
-    OpenGLRenderer renderer;
-    renderer.InitGLFW();
-    renderer.InitGlew();
+    oru::quor::Game::GameSession game("renderer-tests-history.csv");
+    OpenGLRenderer renderer(game);
+    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
+    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
 
     const auto textureSize = [](std::uint32_t texture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -250,9 +255,10 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
 {
     using oru::quor::Resources::VertexBuffer;
     HideNextWindow();
-    OpenGLRenderer renderer;
-    renderer.InitGLFW();
-    renderer.InitGlew();
+    oru::quor::Game::GameSession game("renderer-tests-history.csv");
+    OpenGLRenderer renderer(game);
+    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
+    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
 
     const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     VertexBuffer first = VertexBuffer::Positions(positions);
@@ -286,9 +292,10 @@ TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindow)
     auto& settings = Settings::Instance();
     settings.intSettings[IntSetting::ScreenWidth] = 320;
     settings.intSettings[IntSetting::ScreenHeight] = 200;
-    OpenGLRenderer renderer;
-    renderer.InitGLFW();
-    renderer.InitGlew();
+    oru::quor::Game::GameSession game("renderer-tests-history.csv");
+    OpenGLRenderer renderer(game);
+    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
+    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
     EXPECT_EQ(renderer.window.framebuffer.width, 320);
     EXPECT_EQ(renderer.window.framebuffer.height, 200);
 

@@ -2,6 +2,7 @@
 // programs built for the frame's settings, must give the very picture of the
 // literal way: every room's map every frame, every room drawn, the general
 // lighting programs.
+#include "support/RendererSteps.h"
 #include "level/LevelRendererFixture.h"
 #include "support/FloorRoute.h"
 #include "support/ProcessFigures.h"
@@ -76,7 +77,7 @@ class ShadowReuseTest : public LevelRendererTest {
         UseDefaultSettings();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
         BuildLevel(1234);
-        renderer->InitCamera();
+        Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
         renderer->renderEveryShadowMap = everyMapEveryFrame;
 
         std::vector<std::vector<std::uint8_t>> frames;
@@ -252,7 +253,7 @@ TEST_F(ShadowReuseTest, WalkLooksTheSameAsRenderingEveryMapEveryFrame)
 TEST_F(ShadowReuseTest, DoorwaysAndCornersLookTheSameAsDrawingEveryRoom)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     clock = 1.0;
     const std::vector<Pose> poses = DoorwaysAndCorners();
     ASSERT_GE(poses.size(), 20u);
@@ -268,7 +269,7 @@ TEST_F(ShadowReuseTest, DoorwaysAndCornersLookTheSameAsDrawingEveryRoom)
 TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
@@ -293,7 +294,7 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
 TEST_F(ShadowReuseTest, ClosedTargetsLeftWithoutTheirBacksShowTheirFrontsMirroredOrNot)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
@@ -349,7 +350,7 @@ TEST_F(ShadowReuseTest, ClosedTargetsLeftWithoutTheirBacksShowTheirFrontsMirrore
 TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
@@ -375,7 +376,7 @@ TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
 TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     clock = 1.0;
     renderer->RenderFrame();
     const std::size_t first = renderer->passTimes.shadowMapsRendered;
@@ -420,7 +421,7 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
     renderer->ordinaryRoomCount = 40;
     BuildLevel(1234);
     renderer->ordinaryRoomCount = 10;
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     auto& maps = renderer->shadowMaps;
     ASSERT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize);
     const auto& rooms = TheScene().rooms;
@@ -478,7 +479,7 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
 TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     auto& maps = renderer->shadowMaps;
     const std::vector<glm::vec3> points = Testing::RouteThroughEveryRoom();
     ASSERT_GE(points.size(), 3u);
@@ -527,7 +528,7 @@ TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
 TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
 {
     BuildLevel(1234);
-    renderer->InitCamera();
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     const auto& rooms = TheScene().rooms;
     std::vector<oru::pcg::Room> plan;
     for (const auto& room : rooms) {

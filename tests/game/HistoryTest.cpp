@@ -1,5 +1,5 @@
-#include "hud/GameHistory.h"
-#include "hud/HistoryReport.h"
+#include "game/GameHistory.h"
+#include "game/HistoryReport.h"
 
 #include "support/TestSupport.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace oru::quor::Hud;
+using namespace oru::quor::Game;
 using oru::quor::Testing::MakeTestFolder;
 using oru::quor::Testing::ReadFile;
 using oru::quor::Testing::WriteFile;

@@ -2,21 +2,20 @@
 
 #include "game/GameEvents.h"
 
-namespace oru::quor::Audio {
-class GameSounds;
-}
 namespace oru::quor::Game {
 class GameSession;
 }
 
-namespace oru::quor::App {
+namespace oru::quor::Audio {
+
+class GameSounds;
 
 // Plays the game's events on the sounds for as long as it lives: every shot, a
 // registered hit (duller on a target hit before), a wall's impact, the start,
 // the finish and a new level.
 class SoundCues : public Game::GameListener {
   public:
-    SoundCues(Game::GameSession& game, Audio::GameSounds& sounds);
+    SoundCues(Game::GameSession& game, GameSounds& sounds);
     ~SoundCues() override;
 
     SoundCues(const SoundCues&) = delete;
@@ -29,7 +28,7 @@ class SoundCues : public Game::GameListener {
 
   private:
     Game::GameSession& game;
-    Audio::GameSounds& sounds;
+    GameSounds& sounds;
 };
 
-} // namespace oru::quor::App
+} // namespace oru::quor::Audio

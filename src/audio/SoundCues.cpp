@@ -1,11 +1,11 @@
-#include "app/SoundCues.h"
+#include "audio/SoundCues.h"
 
 #include "audio/GameSounds.h"
 #include "game/GameSession.h"
 
-namespace oru::quor::App {
+namespace oru::quor::Audio {
 
-SoundCues::SoundCues(Game::GameSession& session, Audio::GameSounds& gameSounds) : game(session), sounds(gameSounds)
+SoundCues::SoundCues(Game::GameSession& session, GameSounds& gameSounds) : game(session), sounds(gameSounds)
 {
     game.AddListener(*this);
 }
@@ -50,4 +50,4 @@ void SoundCues::OnNewLevel(std::uint32_t /*seed*/)
     sounds.PlayNewLevel();
 }
 
-} // namespace oru::quor::App
+} // namespace oru::quor::Audio

@@ -1,7 +1,7 @@
-#include "CollisionFixture.h"
+#include "collision/CollisionFixture.h"
 
 #include "collision/CollisionCategory.h"
-#include "collision/GameStats.h"
+#include "game/GameStats.h"
 
 #include "oru/tools/Logger.h"
 
@@ -30,14 +30,7 @@ std::string TimeOf(const std::string& report)
 
 class GameStatsTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        ResetGameStats();
-        for (std::int32_t id = 0; id < 3; ++id) {
-            stats.targets.push_back({id, false});
-        }
-    }
-    void TearDown() override { ResetGameStats(); }
+    void SetUp() override { stats.ResetForNewLevel({0, 1, 2}); }
 
     void Start()
     {
@@ -46,7 +39,7 @@ class GameStatsTest : public ::testing::Test {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Here you go!\n");
     }
 
-    GameStats& stats = GameStats::Instance();
+    Game::GameStats stats;
 };
 
 TEST_F(GameStatsTest, ReportOfAFreshGame)
@@ -74,14 +67,12 @@ TEST_F(GameStatsTest, FiveShotsWithTwoHitsOnOneTarget)
     EXPECT_EQ(report.substr(0, report.find(" Time: ")), "Hit Ration: 2/5 Target Completion Ratio: 1/3 Completed: no");
 }
 
-TEST_F(GameStatsTest, SceneTargetIsMarkedOnlyByTheFirstHit)
+TEST_F(GameStatsTest, OnlyTheFirstHitChangesATarget)
 {
-    std::vector<std::int32_t> marked;
-    stats.markTargetHit = [&](std::int32_t id) { marked.push_back(id); };
-    stats.RegisterHit(2);
-    stats.RegisterHit(2);
-    stats.RegisterHit(9); // no such target: only counted
-    EXPECT_EQ(marked, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(stats.RegisterHit(2));
+    EXPECT_FALSE(stats.RegisterHit(2));
+    EXPECT_FALSE(stats.RegisterHit(9)); // no such target: only counted
+    EXPECT_TRUE(stats.IsTargetHit(2));
     EXPECT_EQ(stats.hitCount, 3);
 }
 
@@ -151,14 +142,14 @@ TEST_F(CollisionFixture, StartPlaneStartsTheGameOnce)
 {
     AddBox({0, 0, 0}, {20, 5, 20}, RoomVolume);
     AddBox({0, 0, 2}, {20, 5, 0.05f}, StartPlane);
-    manager.TestOverlap({0, 0, 0}); // in the volume only
-    EXPECT_FALSE(GameStats::Instance().started);
+    TestOverlap({0, 0, 0}); // in the volume only
+    EXPECT_FALSE(game.Started());
 
     testing::internal::CaptureStdout();
-    manager.TestOverlap({0, 0, 1.9f});
-    manager.TestOverlap({0, 0, 2.0f});
+    TestOverlap({0, 0, 1.9f});
+    TestOverlap({0, 0, 2.0f});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Here you go!\n");
-    EXPECT_TRUE(GameStats::Instance().started);
+    EXPECT_TRUE(game.Started());
 }
 
 TEST_F(CollisionFixture, EachOverlappedBoxIsReportedOnce)
@@ -166,7 +157,7 @@ TEST_F(CollisionFixture, EachOverlappedBoxIsReportedOnce)
     AddBox({0, 0, 0}, {20, 5, 20}, RoomVolume);
     AddBox({0, 0, 0.1f}, {20, 5, 0.05f}, StartPlane);
     AddBox({0.3f, 0, 0}, {0.5f, 0.5f, 0.5f}, Targets);
-    manager.TestOverlap({0, 0, 0});
+    EXPECT_EQ(manager.TestOverlap({0, 0, 0}), std::vector<OverlapKind>{OverlapKind::StartPlane});
     EXPECT_EQ(manager.overlapCallback.overlaps.size(), 3u);
 }
 
@@ -174,15 +165,15 @@ TEST_F(CollisionFixture, GoalRoomFinishesTheGameOnceWhetherOrNotItStarted)
 {
     AddRoom(MakeRoom(oru::pcg::RoomType::Goal, {oru::pcg::DoorDirection::NegativeZ}));
     testing::internal::CaptureStdout();
-    manager.TestOverlap({0, 0, 0});
-    manager.TestOverlap({0, 0, 1});
+    TestOverlap({0, 0, 0});
+    TestOverlap({0, 0, 1});
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(GameStats::Instance().finished);
+    EXPECT_TRUE(game.Finished());
     EXPECT_EQ(out.find("Finished!"), out.rfind("Finished!"));
     EXPECT_NE(out.find("Time: 0.000000"), std::string::npos);
 
     // Movement stops with the game.
-    EXPECT_TRUE(manager.TestStep({0, 0, 0}, false).halt);
+    EXPECT_TRUE(TestStep({0, 0, 0}, false).halt);
 }
 
 } // namespace
