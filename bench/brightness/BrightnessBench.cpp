@@ -270,7 +270,7 @@ int main(int argc, char** argv)
     settings.intSettings[IntSetting::RngMode] = 1;
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    static OpenGLRenderer& renderer = *new OpenGLRenderer;
+    static OpenGLRenderer& renderer = *new OpenGLRenderer(*new Game::GameSession("brightness-history.csv"));
     // Targets hold still at the same time in every view.
     renderer.timeSource = [] { return 0.25; };
 

@@ -50,7 +50,7 @@ void OneStepTest(benchmark::State& state)
 {
     Level level;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(level.manager.TestStep(level.start, false));
+        benchmark::DoNotOptimize(level.manager.TestStep(level.start, false, true));
     }
     state.counters["boxes"] = static_cast<double>(level.boxes.size());
 }
@@ -60,7 +60,7 @@ void SlowFrameIntoAWall(benchmark::State& state)
 {
     Level level;
     const MovementInput input{level.start, {1, 0, 0}, {0, 0, 1}, 17.5f, 0.3f, {.forward = true}, false};
-    const StepTest test = [&](const glm::vec3& p) { return level.manager.TestStep(p, false); };
+    const StepTest test = [&](const glm::vec3& p) { return level.manager.TestStep(p, false, true); };
     for (auto _ : state) {
         benchmark::DoNotOptimize(MovePlayer(input, test));
     }

@@ -428,8 +428,8 @@ class FrameBench {
         }
     }
 
-    oru::quor::Game::GameSession game("renderer-tests-history.csv");
-    OpenGLRenderer renderer(game);
+    Game::GameSession game{"frame-bench-history.csv"};
+    OpenGLRenderer renderer{game};
     int frames;
     double clock = 0.0;
 };

@@ -7,11 +7,11 @@
 // log, settings and history there. Usage: hud_screenshots OUTPUT_FOLDER
 #include "app/InputBindings.h"
 #include "collision/CollisionManager.h"
-#include "support/TestGame.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
+#include "support/TestGame.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

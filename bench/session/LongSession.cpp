@@ -6,14 +6,14 @@
 // their storage only when their rooms are first seen), and checks the settings
 // file the session saves. Run under a display (xvfb-run -a).
 // Usage: long_session [frames] [presses]   (10000 and 100 by default)
-#include "app/BotPlayer.h"
-#include "app/BotRoute.h"
 
 #include "app/InputBindings.h"
-#include "support/TestGame.h"
 #include "config/Settings.h"
 #include "render/OpenGLRenderer.h"
+#include "support/BotPlayer.h"
+#include "support/BotRoute.h"
 #include "support/ProcessFigures.h"
+#include "support/TestGame.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -1,5 +1,5 @@
-#include "BotPlayer.h"
-#include "BotRoute.h"
+#include "support/BotPlayer.h"
+#include "support/BotRoute.h"
 
 #include "app/InputBindings.h"
 #include "config/Settings.h"

@@ -24,7 +24,7 @@ using namespace oru::quor::Testing;
 // The game of this test process, its input installed on the hidden window as
 // main installs it on the game's. Never destroyed: the window is the process's
 // shared hidden context. Each case gives it the camera and world it needs.
-TestGame& Run()
+TestGame& InputGame()
 {
     static TestGame& run = *new TestGame("input-tests-history.csv");
     if (run.renderer.window.handle == nullptr) {
@@ -38,7 +38,7 @@ TestGame& Run()
 
 GLFWwindow* Window()
 {
-    return Run().renderer.window.handle;
+    return InputGame().renderer.window.handle;
 }
 
 void Press(int key, int action = GLFW_PRESS)
@@ -102,7 +102,7 @@ TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
     glfwSetWindowShouldClose(window, GLFW_FALSE);
 
     using oru::quor::Renderer::OpenGL::Camera;
-    auto& camera = Run().renderer.camera;
+    auto& camera = InputGame().renderer.camera;
     camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.0f, 0.0f, 60.0f);
     oru::quor::App::CursorPositionCallback(window, 100.0, 100.0); // first event: reference only
     oru::quor::App::CursorPositionCallback(window, 1300.0, 100.0);
@@ -126,8 +126,8 @@ class ShootingTest : public ::testing::Test {
     void SetUp() override
     {
         using oru::quor::Renderer::OpenGL::Camera;
-        auto& renderer = Run().renderer;
-        Run().game.BeginLevel({0}, 1, 1);
+        auto& renderer = InputGame().renderer;
+        InputGame().game.BeginLevel({0}, 1, 1);
         stats.started = true;
         renderer.collisionManager = std::make_unique<oru::quor::Collision::CollisionManager>();
         manager = renderer.collisionManager.get();
@@ -140,15 +140,15 @@ class ShootingTest : public ::testing::Test {
     {
         targetBoxes.clear();
         manager->CleanUp();
-        Run().renderer.collisionManager.reset();
-        Run().renderer.camera.reset();
-        Run().game.BeginLevel({}, 1, 1);
+        InputGame().renderer.collisionManager.reset();
+        InputGame().renderer.camera.reset();
+        InputGame().game.BeginLevel({}, 1, 1);
     }
 
     static void Button(int button, int action) { oru::quor::App::MouseButtonCallback(Window(), button, action, 0); }
-    const std::vector<glm::vec3>& Markers() { return Run().game.HitMarkers(); }
+    const std::vector<glm::vec3>& Markers() { return InputGame().game.HitMarkers(); }
 
-    oru::quor::Game::GameStats& stats = Run().game.MutableStats();
+    oru::quor::Game::GameStats& stats = InputGame().game.MutableStats();
     oru::quor::Collision::CollisionManager* manager = nullptr;
     oru::quor::Collision::CollisionBoxList targetBoxes;
 };
@@ -173,11 +173,11 @@ TEST_F(ShootingTest, APressIsHeardFromTheCameraAndANewLevelPlaysItsCueWhileTheCu
 {
     SoundLog sounds;
     {
-        const oru::quor::Audio::SoundCues cues(Run().game, sounds);
-        Run().renderer.camera->position = glm::vec3(0.0f, 0.25f, 0.0f);
+        const oru::quor::Audio::SoundCues cues(InputGame().game, sounds);
+        InputGame().renderer.camera->position = glm::vec3(0.0f, 0.25f, 0.0f);
         Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
         Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-        Run().game.AnnounceNewLevel();
+        InputGame().game.AnnounceNewLevel();
     }
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
     EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "new level"}));

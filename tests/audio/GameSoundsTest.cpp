@@ -1,10 +1,9 @@
-#include "BotPlayer.h"
-#include "BotRoute.h"
+#include "support/BotPlayer.h"
+#include "support/BotRoute.h"
 #include "OpenALConfig.h"
 #include "WavAnalysis.h"
 
 #include "app/InputBindings.h"
-#include "app/SoundHookup.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundCues.h"
 #include "support/TestGame.h"

@@ -209,7 +209,7 @@ TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisti
 {
     BuildLevel(1234);
     Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-    const auto camera = renderer->camera;
+    Renderer::OpenGL::Camera* const camera = renderer->camera.get();
     ASSERT_NE(camera, nullptr);
     const auto& first = TheScene().rooms.front().room;
     ASSERT_FALSE(first.doors.empty());
@@ -243,7 +243,7 @@ TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisti
     }
     EXPECT_EQ(TheScene().rooms.front().room.centre, GenerateFloor(777).front().centre);
 
-    EXPECT_EQ(renderer->camera, camera) << "the input side keeps its pointer";
+    EXPECT_EQ(renderer->camera.get(), camera) << "regeneration resets the same camera";
     const auto newPose = StartPoseForRoom(TheScene().rooms.front().room);
     EXPECT_EQ(camera->position, newPose.position);
     EXPECT_EQ(camera->yaw, newPose.yaw);

@@ -16,6 +16,7 @@ namespace {
 using oru::quor::IntSetting;
 using oru::quor::Settings;
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
+using oru::quor::Renderer::OpenGL::RendererSteps;
 using oru::quor::Renderer::OpenGL::ShaderProgram;
 using namespace oru::quor::Testing;
 
@@ -68,11 +69,11 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
     renderer.SetWindowTitle("QUORAX start-up test");
-    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
-    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
-    Renderer::OpenGL::RendererSteps(renderer).ConfigureGlobalState();
+    RendererSteps(renderer).InitGLFW();
+    RendererSteps(renderer).InitGlew();
+    RendererSteps(renderer).ConfigureGlobalState();
     ::testing::internal::CaptureStdout();
-    Renderer::OpenGL::RendererSteps(renderer).InitShaders();
+    RendererSteps(renderer).InitShaders();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every program builds without a report";
 
     ASSERT_NE(renderer.window.handle, nullptr);
@@ -104,8 +105,8 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).id);
 
     // The off-screen target has the configured size, whatever the window does later.
-    Renderer::OpenGL::RendererSteps(renderer).CreateScreenQuad();
-    Renderer::OpenGL::RendererSteps(renderer).CreateScreenFramebuffer();
+    RendererSteps(renderer).CreateScreenQuad();
+    RendererSteps(renderer).CreateScreenFramebuffer();
     EXPECT_TRUE(renderer.sceneDrawing.skyboxCube.Empty()) << "the screen quad is the only vertex buffer so far";
     EXPECT_TRUE(glIsVertexArray(renderer.screenTarget.quad.id));
     glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenTarget.framebuffer);
@@ -128,8 +129,8 @@ TEST(RendererStartUp, OpenGLReportHasFourTabIndentedLinesEvenWithoutAContext)
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
-    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
+    RendererSteps(renderer).InitGLFW();
+    RendererSteps(renderer).InitGlew();
 
     const std::string details = OpenGLRenderer::GetOpenGLDetails();
     const auto lines = Lines(details);
@@ -160,9 +161,9 @@ TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
     {
         oru::quor::Game::GameSession game("renderer-tests-history.csv");
         OpenGLRenderer renderer(game);
-        Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
-        Renderer::OpenGL::RendererSteps(renderer).InitGlew();
-        Renderer::OpenGL::RendererSteps(renderer).CreateScreenQuad();
+        RendererSteps(renderer).InitGLFW();
+        RendererSteps(renderer).InitGlew();
+        RendererSteps(renderer).CreateScreenQuad();
     }
     const auto lines = Lines(ReadLog());
     ASSERT_FALSE(lines.empty());
@@ -209,8 +210,8 @@ TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
-    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
+    RendererSteps(renderer).InitGLFW();
+    RendererSteps(renderer).InitGlew();
 
     const auto textureSize = [](std::uint32_t texture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -257,8 +258,8 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
-    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
+    RendererSteps(renderer).InitGLFW();
+    RendererSteps(renderer).InitGlew();
 
     const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     VertexBuffer first = VertexBuffer::Positions(positions);
@@ -294,8 +295,8 @@ TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindow)
     settings.intSettings[IntSetting::ScreenHeight] = 200;
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    Renderer::OpenGL::RendererSteps(renderer).InitGLFW();
-    Renderer::OpenGL::RendererSteps(renderer).InitGlew();
+    RendererSteps(renderer).InitGLFW();
+    RendererSteps(renderer).InitGlew();
     EXPECT_EQ(renderer.window.framebuffer.width, 320);
     EXPECT_EQ(renderer.window.framebuffer.height, 200);
 

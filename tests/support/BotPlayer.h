@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BotRoute.h"
+#include "support/BotRoute.h"
 
 #include "app/GameContext.h"
 #include "render/OpenGLRenderer.h"

@@ -1,4 +1,4 @@
-#include "BotPlayer.h"
+#include "support/BotPlayer.h"
 
 #include "app/InputBindings.h"
 #include "game/GameSession.h"

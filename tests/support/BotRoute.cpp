@@ -1,4 +1,4 @@
-#include "BotRoute.h"
+#include "support/BotRoute.h"
 
 #include "support/DoorDirection.h"
 
