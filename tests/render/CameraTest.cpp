@@ -207,9 +207,9 @@ TEST_F(CameraTest, ViewMatrixLooksAlongFront)
     ExpectNear(glm::vec3(view * glm::vec4(1.0f, 3.0f, 3.0f, 1.0f)), glm::vec3(0.0f, 1.0f, 0.0f), 1e-5f);
 }
 
-TEST_F(CameraTest, ProjectionFollowsFovAndTheSettingsNotTheWindow)
+TEST_F(CameraTest, ProjectionFollowsFovThePictureAndThePlanesOfTheSettings)
 {
-    const Camera camera = StartCamera(glm::vec3(0.0f), 0.0f);
+    Camera camera = StartCamera(glm::vec3(0.0f), 0.0f);
     const glm::mat4 projection = camera.GetProjectionMatrix();
     // f = 1 / tan(30 degrees); aspect 1280 / 720; near 0.1, far 300.
     const float f = 1.7320508f;
@@ -227,10 +227,15 @@ TEST_F(CameraTest, ProjectionFollowsFovAndTheSettingsNotTheWindow)
         }
     }
 
-    Settings::Instance().intSettings[IntSetting::ScreenWidth] = 800;
-    Settings::Instance().intSettings[IntSetting::ScreenHeight] = 800;
+    // The picture's shape comes from the window; the planes when the settings are applied.
+    const float lastX = camera.lastX;
+    camera.SetPictureSize(800, 800);
+    EXPECT_EQ(camera.lastX, lastX) << "the reference point stays where the cursor counts from";
+    Settings::Instance().intSettings[IntSetting::ScreenWidth] = 300;
     Settings::Instance().floatSettings[oru::quor::FloatSetting::NearPlane] = 1.0f;
     Settings::Instance().floatSettings[oru::quor::FloatSetting::FarPlane] = 11.0f;
+    EXPECT_NEAR(camera.GetProjectionMatrix()[2][2], -300.1f / 299.9f, 1e-6f);
+    camera.ApplySettings(Settings::Instance());
     const glm::mat4 square = camera.GetProjectionMatrix();
     EXPECT_NEAR(square[0][0], f, 1e-5f);
     EXPECT_NEAR(square[2][2], -1.2f, 1e-6f);

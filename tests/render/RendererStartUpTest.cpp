@@ -1,9 +1,10 @@
-#include "support/RendererSteps.h"
 #include "render/OpenGLRenderer.h"
 
+#include "app/GameContext.h"
 #include "app/InputBindings.h"
 #include "config/Settings.h"
 
+#include "support/RendererSteps.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,8 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     glfwGetWindowSize(renderer.window.handle, &width, &height);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 200);
-    EXPECT_EQ(glfwGetWindowUserPointer(renderer.window.handle), &renderer);
+    // The game context becomes the user pointer once main installs the input.
+    EXPECT_EQ(glfwGetWindowUserPointer(renderer.window.handle), nullptr);
     EXPECT_EQ(glfwGetCurrentContext(), renderer.window.handle);
     EXPECT_EQ(glfwGetWindowAttrib(renderer.window.handle, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
     EXPECT_GE(glfwGetWindowAttrib(renderer.window.handle, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
@@ -287,7 +289,7 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
 // The window's size callback reaches this renderer through the window's user
 // pointer: it keeps the new size and sets the viewport to it, while the
 // picture keeps its configured size.
-TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindow)
+TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindowsGame)
 {
     HideNextWindow();
     auto& settings = Settings::Instance();
@@ -300,6 +302,8 @@ TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindow)
     EXPECT_EQ(renderer.window.framebuffer.width, 320);
     EXPECT_EQ(renderer.window.framebuffer.height, 200);
 
+    oru::quor::App::GameContext context{settings, game, renderer};
+    oru::quor::App::InstallInputCallbacks(renderer.window.handle, context);
     oru::quor::App::FramebufferSizeCallback(renderer.window.handle, 640, 360);
     EXPECT_EQ(renderer.window.framebuffer.width, 640);
     EXPECT_EQ(renderer.window.framebuffer.height, 360);
