@@ -53,7 +53,7 @@ float SrgbEncode(float linear)
 Picture ReadPicture(const OpenGLRenderer& renderer)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pictureWidth * pictureHeight * 3));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -382,7 +382,7 @@ class FrameBench {
             const int width = renderer.screenTarget.Width();
             const int height = renderer.screenTarget.Height();
             std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.framebuffer);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.Framebuffer());
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1,11 +1,13 @@
 #include "render/Cubemap.h"
 
+#include "resources/TextureUpload.h"
 #include "tools/Log.h"
 
 #include <GL/glew.h>
 #include <stb_image.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -29,8 +31,34 @@ unsigned char* DecodeFace(const std::string& path, int& width, int& height)
 
 } // namespace
 
+Cubemap::~Cubemap()
+{
+    Release();
+}
+
+Cubemap::Cubemap(Cubemap&& other) noexcept : faces(std::move(other.faces)), id(std::exchange(other.id, 0)) {}
+
+Cubemap& Cubemap::operator=(Cubemap&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        faces = std::move(other.faces);
+        id = std::exchange(other.id, 0);
+    }
+    return *this;
+}
+
+void Cubemap::Release() noexcept
+{
+    if (id != 0) {
+        glDeleteTextures(1, &id);
+    }
+    id = 0;
+}
+
 bool Cubemap::LoadFaces()
 {
+    Release();
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);
 
@@ -42,12 +70,8 @@ bool Cubemap::LoadFaces()
             ReportError("ERROR failed to load cubemap face: " + faces[i]);
             return false;
         }
-        // Tightly packed RGB rows: only a width that is a multiple of 4 would
-        // survive the default alignment.
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGB, width, height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, pixels);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        Resources::UploadTightRows(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), GL_RGB, width, height,
+                                   GL_RGB, pixels);
         stbi_image_free(pixels);
     }
 

@@ -73,7 +73,7 @@ void OpenGLRenderer::RenderFrame()
     const double shadowSeconds = clock.Lap();
     BeginScenePass();
     sceneDrawing.SetFrameUniforms(frame);
-    sceneDrawing.DrawRooms(frame, shadowMaps, debugDrawing, renderEveryShadowMap);
+    sceneDrawing.DrawRooms(frame, shadowMaps, screenTarget, debugDrawing, renderEveryShadowMap);
     CountShadowMaps();
     sceneDrawing.DrawHitMarkers(frame, game.HitMarkers(), hitMarkerModel);
     sceneDrawing.DrawLightMarkers(frame, debugLightModel);
@@ -240,8 +240,8 @@ void OpenGLRenderer::ComputeCameraMatrices(FrameState& frame)
 
 void OpenGLRenderer::RenderShadowMaps(const FrameState& frame)
 {
-    shadowMaps.RenderFrame(frame, shaders.at(ShaderProgram::ShadowsDepth).id,
-                           shaders.at(ShaderProgram::ShadowsDepthFace).id, sceneDrawing.RoomsInView(),
+    shadowMaps.RenderFrame(frame, shaders.at(ShaderProgram::ShadowsDepth).Id(),
+                           shaders.at(ShaderProgram::ShadowsDepthFace).Id(), sceneDrawing.RoomsInView(),
                            sceneDrawing.DrawOrder(), sceneDrawing.Portals(), renderEveryShadowMap);
 }
 

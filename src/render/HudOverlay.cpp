@@ -1,6 +1,6 @@
 #include "render/HudOverlay.h"
 
-#include "resources/Shader.h"
+#include "resources/TextureUpload.h"
 
 #include <GL/glew.h>
 
@@ -40,7 +40,7 @@ HudOverlay::~HudOverlay()
 
 HudOverlay::HudOverlay(HudOverlay&& other) noexcept
     : state(std::move(other.state)), font(std::move(other.font)), texture(std::exchange(other.texture, 0)),
-      quadBuffer(std::move(other.quadBuffer)), program(std::exchange(other.program, 0)),
+      quadBuffer(std::move(other.quadBuffer)), program(std::move(other.program)),
       screenSizeLocation(other.screenSizeLocation)
 {
 }
@@ -53,7 +53,7 @@ HudOverlay& HudOverlay::operator=(HudOverlay&& other) noexcept
         font = std::move(other.font);
         texture = std::exchange(other.texture, 0);
         quadBuffer = std::move(other.quadBuffer);
-        program = std::exchange(other.program, 0);
+        program = std::move(other.program);
         screenSizeLocation = other.screenSizeLocation;
     }
     return *this;
@@ -63,9 +63,9 @@ void HudOverlay::Release() noexcept
 {
     if (texture != 0) {
         glDeleteTextures(1, &texture);
-        glDeleteProgram(program);
     }
-    texture = program = 0;
+    texture = 0;
+    program = Resources::Shader();
     quadBuffer = Resources::VertexBuffer();
 }
 
@@ -77,24 +77,20 @@ bool HudOverlay::Load(const std::string& fontPath, const std::string& vertexPath
     if (!font) {
         return false;
     }
-    const Resources::Shader shader(vertexPath, fragmentPath, "");
+    Resources::Shader shader(vertexPath, fragmentPath, "");
     if (!shader.Linked()) {
-        glDeleteProgram(shader.id);
         font.reset();
         error = "the HUD's shaders did not build";
         return false;
     }
-    program = shader.id;
-    screenSizeLocation = glGetUniformLocation(program, "screenSize");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "glyphAtlas"), 0);
+    program = std::move(shader);
+    screenSizeLocation = glGetUniformLocation(program.Id(), "screenSize");
+    program.Use();
+    program.SetInt("glyphAtlas", 0);
 
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width, font->height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font->coverage.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    Resources::UploadTightRows(GL_TEXTURE_2D, GL_R8, font->width, font->height, GL_RED, font->coverage.data());
     // Glyphs are drawn texel for pixel: no filtering to blur them.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -104,7 +100,7 @@ bool HudOverlay::Load(const std::string& fontPath, const std::string& vertexPath
     // Position, atlas coordinates, colour; filled every frame.
     constexpr std::array<Resources::VertexAttribute, 3> layout{
         {{0, 2, 0}, {1, 2, 2 * sizeof(float)}, {2, 4, 4 * sizeof(float)}}};
-    quadBuffer = Resources::VertexBuffer({}, layout, floatsPerVertex * sizeof(float));
+    quadBuffer = Resources::VertexBuffer(std::span<const float>(), layout, floatsPerVertex * sizeof(float));
     return true;
 }
 
@@ -139,7 +135,7 @@ void HudOverlay::Draw(const Hud::HudPicture& picture, int width, int height)
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program);
+    program.Use();
     glUniform2f(screenSizeLocation, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

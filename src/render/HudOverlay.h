@@ -3,10 +3,12 @@
 #include "hud/FontAtlas.h"
 #include "hud/HudLayout.h"
 #include "hud/HudState.h"
+#include "resources/Shader.h"
 #include "resources/VertexBuffer.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ class HudOverlay {
     std::optional<Hud::FontAtlas> font;
     std::uint32_t texture = 0;
     Resources::VertexBuffer quadBuffer;
-    std::uint32_t program = 0;
+    Resources::Shader program;
     std::int32_t screenSizeLocation = -1;
     // Kept between frames so drawing allocates nothing once warmed up.
     std::vector<float> vertices;

@@ -1,10 +1,12 @@
 #include "render/Programs.h"
 
 #include "resources/AssetPath.h"
+#include "tools/Log.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -75,6 +77,9 @@ const Resources::Shader& LightingPrograms::Get(const ProgramTable& programs, Sha
     if (found != variants.end()) {
         return found->second;
     }
+    if (failedVariants.contains(variant)) {
+        return general;
+    }
     const auto sources = std::find_if(programSources.begin(), programSources.end(),
                                       [key](const ProgramSources& entry) { return entry.key == key; });
     const std::string defines = "#define FIXED_SHADOWS " + std::to_string(shadowMode) +
@@ -82,9 +87,15 @@ const Resources::Shader& LightingPrograms::Get(const ProgramTable& programs, Sha
                                 "\n#define FIXED_LIGHT_COUNT " + std::to_string(lights) + "\n";
     Resources::Shader built(GetAssetPath(sources->vertex), GetAssetPath(sources->fragment), std::string(), defines);
     if (!built.Linked()) {
+        // Built again it would fail again: its error has been reported once,
+        // and the table's program draws in its place from now on.
+        failedVariants.insert(variant);
+        ReportError("ERROR: the lighting program " + std::string(sources->fragment) + " with shadows " +
+                    std::to_string(shadowMode) + ", normal mapping " + (normalMapping ? "1" : "0") + " and " +
+                    std::to_string(lights) + " lights did not build; the general program draws in its place");
         return general;
     }
-    return variants.emplace(variant, built).first->second;
+    return variants.emplace(variant, std::move(built)).first->second;
 }
 
 } // namespace oru::quor::Renderer::OpenGL

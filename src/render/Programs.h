@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -32,7 +33,9 @@ void BuildPrograms(ProgramTable& programs);
 // The lighting programs (Basic or MaterialMaps) with the frame's shadow mode,
 // normal mapping and the room's number of lights fixed in their source, built
 // on first use. A program of the table that did not link is used as it is, and
-// so is one whose variant fails.
+// so is the table's program in place of a variant that fails: the failure is
+// reported when the variant is built, and remembered, so the variant is never
+// built again.
 class LightingPrograms {
   public:
     // The most lights the programs read; a room with more is lit by this many.
@@ -43,6 +46,7 @@ class LightingPrograms {
 
   private:
     std::unordered_map<std::uint32_t, Resources::Shader> variants;
+    std::unordered_set<std::uint32_t> failedVariants;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

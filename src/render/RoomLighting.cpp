@@ -18,7 +18,7 @@ void SetRoomLightUniforms(const Resources::Shader& program, const std::vector<Po
     program.SetInt("NR_POINTLIGHTS_SET", static_cast<int>(lights.size()));
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        SetPointLightUniforms(lights[i], program.id, positions[i], index);
+        SetPointLightUniforms(lights[i], program.Id(), positions[i], index);
         program.SetVec3(LightPositionUniformName(index), positions[i]);
     }
 }

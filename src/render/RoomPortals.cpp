@@ -1,6 +1,6 @@
 #include "render/RoomPortals.h"
 
-#include "render/ShadowMapContent.h"
+#include "render/ViewFrustum.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -3,8 +3,9 @@
 #include "level/Scene.h"
 #include "render/DebugDrawing.h"
 #include "render/RoomLighting.h"
-#include "render/ShadowMapContent.h"
+#include "render/RoomBounds.h"
 #include "render/ShadowMaps.h"
+#include "render/ViewFrustum.h"
 #include "resources/AssetPath.h"
 #include "resources/BasicGeometry.h"
 #include "resources/ModelRegistry.h"
@@ -83,7 +84,8 @@ void SceneDrawing::SetFrameUniforms(const FrameState& frame) const
     basic.SetMat4("projection", frame.projection);
 }
 
-void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, DebugDrawing& debug, bool literal)
+void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, const ScreenTarget& scenePass,
+                             DebugDrawing& debug, bool literal)
 {
     const glm::mat4 identity(1.0f);
     const int normalMapping = frame.normalMapping ? 1 : 0;
@@ -96,7 +98,7 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
         // Out of view nothing of the room reaches the picture: spare its uniforms
         // and the clipping of its triangles.
         if (roomsInView[i] != 0) {
-            const std::uint32_t depthMap = shadowMaps.DepthMapFor(i, frame, portals, literal);
+            const std::uint32_t depthMap = shadowMaps.DepthMapFor(i, frame, portals, literal, scenePass);
             const auto& basic = LightingProgram(ShaderProgram::Basic, frame, room.lights.size(), literal);
             basic.Use();
             basic.SetMat4("view", frame.view);
@@ -107,14 +109,14 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, De
             // The room's colour when rooms are colour-coded, white otherwise.
             basic.SetVec3("addedColor", room.material.diffuse);
             basic.SetInt("useNormalMapping", normalMapping);
-            room.material.Apply(basic.id);
+            room.material.Apply(basic.Id());
             const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
             SetRoomLightUniforms(basic, room.lights, lightPositions);
             basic.SetFloat("far_plane", frame.farPlane);
             basic.SetInt("shadows", shadows);
             for (const Resources::Mesh& mesh : room.meshes) {
                 basic.SetInt("useDrawColor", mesh.useColor ? 1 : 0);
-                mesh.Draw(basic.id, depthMap, false);
+                mesh.Draw(basic.Id(), depthMap, false);
             }
             // Through a door far off, only what the door shows of the room.
             const ViewFrustum seen(portals.NarrowedViewProjection(i, frame.projection * frame.view));
@@ -170,7 +172,7 @@ void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t d
         }
         for (const Resources::Mesh& mesh : model.meshes) {
             program.SetInt("useDrawColor", mesh.useColor ? 1 : 0);
-            mesh.Draw(program.id, depthMap, model.hasMaterialMaps);
+            mesh.Draw(program.Id(), depthMap, model.hasMaterialMaps);
         }
         if (backFacesHidden) {
             glDisable(GL_CULL_FACE);
@@ -197,7 +199,7 @@ void SceneDrawing::DrawHitMarkers(const FrameState& frame, const std::vector<glm
     for (const glm::vec3& point : markers) {
         simple.SetMat4("model", glm::scale(glm::translate(glm::mat4(1.0f), point), marker.scale));
         for (const Resources::Mesh& mesh : marker.meshes) {
-            mesh.Draw(simple.id, 0, marker.hasMaterialMaps);
+            mesh.Draw(simple.Id(), 0, marker.hasMaterialMaps);
         }
     }
 }
@@ -219,7 +221,7 @@ void SceneDrawing::DrawLightMarkers(const FrameState& frame, std::int32_t marker
             program.SetMat4("view", frame.view);
             program.SetMat4("projection", frame.projection);
             program.SetVec3("lightColor", room.lights[i].diffuse);
-            marker.Draw(program.id, 0);
+            marker.Draw(program.Id(), 0);
         }
     }
 }
@@ -250,7 +252,7 @@ void SceneDrawing::DrawSkybox(const FrameState& frame) const
     program.SetMat4("projection", frame.projection);
     skyboxCube.Bind();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, skybox.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skybox.Id());
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);

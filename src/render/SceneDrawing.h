@@ -17,7 +17,9 @@ class SceneRoom;
 namespace oru::quor::Renderer::OpenGL {
 
 class DebugDrawing;
+class ScreenTarget;
 class ShadowMaps;
+class ViewFrustum;
 
 // Draws the level into the bound scene pass: the rooms in view, nearest first,
 // with their targets, the hit and light markers, and the sky. Keeps what only
@@ -49,9 +51,11 @@ class SceneDrawing {
     void SetFrameUniforms(const FrameState& frame) const;
     // Each room in view with its meshes and targets, lit by its lights and
     // shadowed by its map (a room the shadow pass left without one gets it
-    // here); with the debug switch, every room's collision boxes
-    // and the bounds of the target models too.
-    void DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, DebugDrawing& debug, bool literal);
+    // here, and scenePass, the scene pass's target, is bound again after it);
+    // with the debug switch, every room's collision boxes and the bounds of the
+    // target models too.
+    void DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, const ScreenTarget& scenePass, DebugDrawing& debug,
+                   bool literal);
     void DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers, std::uint32_t markerModel) const;
     // A marker for each light of each room, with the ShowLights switch.
     void DrawLightMarkers(const FrameState& frame, std::int32_t markerModel) const;

@@ -86,9 +86,14 @@ bool ScreenTarget::Resize(int newWidth, int newHeight)
 
 void ScreenTarget::BeginPass() const
 {
+    Resume();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ScreenTarget::Resume() const
+{
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ScreenTarget::Present(int windowWidth, int windowHeight) const

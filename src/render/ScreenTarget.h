@@ -29,6 +29,9 @@ class ScreenTarget {
 
     // Binds the framebuffer with a viewport of its whole size and clears it.
     void BeginPass() const;
+    // Binds the framebuffer with a viewport of its whole size again, keeping what
+    // it holds: the scene pass goes on after a pass that drew elsewhere.
+    void Resume() const;
     // Draws the colour texture over the whole window's framebuffer, of
     // windowWidth x windowHeight pixels, with the screen program (the caller
     // makes it current: texel for texel when the sizes match, filtered otherwise).
@@ -37,13 +40,19 @@ class ScreenTarget {
     int Width() const { return width; }
     int Height() const { return height; }
 
-    std::uint32_t framebuffer = 0;
-    std::uint32_t colorTexture = 0;
-    std::uint32_t depthBuffer = 0; // depth and stencil, never read back
-    Resources::VertexBuffer quad;
+    std::uint32_t Framebuffer() const { return framebuffer; }
+    std::uint32_t ColorTexture() const { return colorTexture; }
+    // Depth and stencil, never read back.
+    std::uint32_t DepthBuffer() const { return depthBuffer; }
+    const Resources::VertexBuffer& Quad() const { return quad; }
 
   private:
     void Release() noexcept;
+
+    std::uint32_t framebuffer = 0;
+    std::uint32_t colorTexture = 0;
+    std::uint32_t depthBuffer = 0;
+    Resources::VertexBuffer quad;
     int width = 0;
     int height = 0;
 };

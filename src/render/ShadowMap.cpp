@@ -1,7 +1,6 @@
 #include "render/ShadowMap.h"
 
 #include "render/ShadowTransforms.h"
-#include "resources/Mesh.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -49,9 +48,8 @@ ShadowMap::~ShadowMap()
 }
 
 ShadowMap::ShadowMap(ShadowMap&& other) noexcept
-    : shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
-      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), faceFramebuffer(std::exchange(other.faceFramebuffer, 0)),
-      content(std::move(other.content))
+    : content(std::move(other.content)), shadowFramebuffer(std::exchange(other.shadowFramebuffer, 0)),
+      shadowDepthMap(std::exchange(other.shadowDepthMap, 0)), faceFramebuffer(std::exchange(other.faceFramebuffer, 0))
 {
     other.content.Forget();
 }
@@ -87,6 +85,7 @@ std::uint32_t ShadowMap::BeginPass(std::uint32_t program, const glm::vec3& light
                                    const ShadowMapUpdate& update)
 {
     faceMatrices = ShadowFaceMatrices(ShadowProjection(nearPlane, farPlane), lightPos);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
     glUseProgram(program);
     for (std::int32_t i = 0; i < 6; ++i) {
         glUniformMatrix4fv(glGetUniformLocation(program, ShadowMatrixUniformName(i).c_str()), 1, GL_FALSE,
@@ -155,17 +154,6 @@ std::uint32_t ShadowMap::BeginFaceRegion(std::uint32_t program, std::uint32_t fa
 void ShadowMap::EndPass()
 {
     glDisable(GL_SCISSOR_TEST);
-}
-
-void DrawDepthOnly(const Resources::Mesh& mesh)
-{
-    glBindVertexArray(mesh.id);
-    if (mesh.indices.empty()) {
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()));
-    } else {
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
 }
 
 void SetShadowModelMatrix(std::uint32_t program, const glm::mat4& model)

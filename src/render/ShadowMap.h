@@ -7,10 +7,6 @@
 #include <array>
 #include <cstdint>
 
-namespace oru::quor::Resources {
-class Mesh;
-}
-
 namespace oru::quor::Renderer::OpenGL {
 
 // A depth cube map (shadowMapSize squared per face, 24 MB) and the framebuffer
@@ -31,15 +27,16 @@ class ShadowMap {
     // with their storage: a map is made ahead of the frames that render it.
     static ShadowMap CreateShadowMap();
 
-    // Renders again the part of the map that update names: the faces it changes
-    // as a whole in one layered pass, then each face changed in a region only on
+    // Renders again the part of the map that update names, into the map's own
+    // framebuffers with a viewport of the map's size: the faces it changes as a
+    // whole in one layered pass, then each face changed in a region only on
     // its own, cut to that region, with faceProgram (the one-face depth program;
     // 0 sends regions through program's geometry stage too).
     // drawScene(std::uint32_t current, const ShadowPassArea&) is called once per
     // pass and draws the room, or the part of it that reaches the area, with the
     // program current: the face matrices around lightPos, "far_plane",
     // "lightPos" and an identity "model" are set. Leaves a framebuffer of the map
-    // bound; the caller binds the next one.
+    // bound and its viewport set; the caller binds the next pass's own.
     template <typename DrawScene>
     void Render(std::uint32_t program, const glm::vec3& lightPos, float nearPlane, float farPlane,
                 const ShadowMapUpdate& update, std::uint32_t faceProgram, DrawScene&& drawScene)
@@ -59,10 +56,13 @@ class ShadowMap {
         EndPass();
     }
 
-    std::uint32_t shadowFramebuffer = 0;
-    std::uint32_t shadowDepthMap = 0;
+    // The framebuffer with all six faces attached, layered.
+    std::uint32_t Framebuffer() const { return shadowFramebuffer; }
+    // The depth cube map the scene pass samples.
+    std::uint32_t DepthMap() const { return shadowDepthMap; }
     // One face at a time, to clear some faces and not the others.
-    std::uint32_t faceFramebuffer = 0;
+    std::uint32_t FaceFramebuffer() const { return faceFramebuffer; }
+
     // What the map now holds, so an unchanged room is not rendered again.
     ShadowMapContent content;
 
@@ -78,6 +78,10 @@ class ShadowMap {
     static void EndPass();
     void AllocateStorage();
     void Release() noexcept;
+
+    std::uint32_t shadowFramebuffer = 0;
+    std::uint32_t shadowDepthMap = 0;
+    std::uint32_t faceFramebuffer = 0;
     // Of the pass under way.
     std::array<glm::mat4, 6> faceMatrices{};
     glm::vec3 passLightPos{0.0f};
@@ -86,7 +90,5 @@ class ShadowMap {
 
 // "model" of the depth pass, for the meshes drawn after it (program is current).
 void SetShadowModelMatrix(std::uint32_t program, const glm::mat4& model);
-// One mesh into the bound depth pass: positions only, no textures or colour.
-void DrawDepthOnly(const Resources::Mesh& mesh);
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -1,14 +1,13 @@
 #include "render/ShadowMaps.h"
 
 #include "level/Scene.h"
+#include "render/RoomBounds.h"
+#include "render/RoomDepthDrawing.h"
 #include "render/RoomPortals.h"
-#include "resources/ModelRegistry.h"
-
-#include <GL/glew.h>
+#include "render/ScreenTarget.h"
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -28,104 +27,12 @@ glm::vec3 LightOffset(const FrameState& frame)
 
 } // namespace
 
-void ShadowMaps::Reset(std::size_t roomCount)
+ShadowMaps::AheadState& ShadowMaps::Ahead(std::size_t map)
 {
-    // Made once: the storage is taken here, not in the frame a room first
-    // needs it, and a new level reuses it.
-    if (pool.empty() && roomCount > 0) {
-        pool.resize(shadowMapPoolSize);
-        for (Slot& slot : pool) {
-            slot.map = ShadowMap::CreateShadowMap();
-        }
+    if (aheadStates.size() < pool.Count()) {
+        aheadStates.resize(pool.Count());
     }
-    for (Slot& slot : pool) {
-        slot.room = noMap;
-        slot.lastUsed = 0;
-        slot.drawn = 0;
-        slot.map.content.Forget();
-    }
-    mapOfRoom.assign(roomCount, noMap);
-}
-
-std::size_t ShadowMaps::MapIndexOf(std::size_t room) const
-{
-    return room < mapOfRoom.size() ? mapOfRoom[room] : noMap;
-}
-
-std::size_t ShadowMaps::FreeMap(bool afterDrawing) const
-{
-    std::size_t best = noMap;
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        const Slot& slot = pool[i];
-        const bool free = slot.lastUsed < frameNumber || (afterDrawing && slot.drawn == frameNumber);
-        if (free && (best == noMap || slot.lastUsed < pool[best].lastUsed)) {
-            best = i;
-        }
-    }
-    return best;
-}
-
-std::size_t ShadowMaps::ClaimMap(std::size_t room)
-{
-    std::size_t map = FreeMap(true);
-    if (map == noMap) {
-        map = 0;
-        for (std::size_t i = 1; i < pool.size(); ++i) {
-            map = pool[i].lastUsed < pool[map].lastUsed ? i : map;
-        }
-    }
-    Give(map, room);
-    return map;
-}
-
-std::size_t ShadowMaps::TakeMap(std::size_t room)
-{
-    std::size_t map = MapIndexOf(room);
-    if (map == noMap) {
-        map = FreeMap(false);
-        if (map != noMap) {
-            Give(map, room);
-        }
-    }
-    return map;
-}
-
-ShadowMaps::Slot& ShadowMaps::Give(std::size_t map, std::size_t room)
-{
-    Slot& slot = pool[map];
-    if (slot.room < mapOfRoom.size()) {
-        mapOfRoom[slot.room] = noMap;
-    }
-    // What the map holds is the last room's: the new one renders it whole.
-    slot.map.content.Forget();
-    slot.room = room;
-    slot.lastUsed = frameNumber;
-    slot.drawn = 0;
-    if (mapOfRoom.size() <= room) {
-        mapOfRoom.resize(room + 1, noMap);
-    }
-    mapOfRoom[room] = map;
-    return slot;
-}
-
-ShadowMap& ShadowMaps::At(std::size_t room)
-{
-    if (pool.empty()) {
-        Reset(std::max(mapOfRoom.size(), room + 1));
-    }
-    std::size_t map = MapIndexOf(room);
-    if (map == noMap) {
-        map = ClaimMap(room);
-    }
-    pool[map].lastUsed = frameNumber;
-    return pool[map].map;
-}
-
-void ShadowMaps::ForgetContents()
-{
-    for (Slot& slot : pool) {
-        slot.map.content.Forget();
-    }
+    return aheadStates[map];
 }
 
 void ShadowMaps::RenderRoom(std::size_t room, std::uint32_t program, const glm::vec3& offset,
@@ -148,9 +55,10 @@ void ShadowMaps::RenderRoom(std::size_t index, std::uint32_t program, const glm:
         [&room](std::uint32_t current, const ShadowPassArea& area) { DrawRoomDepth(room, current, area); });
 }
 
-void ShadowMaps::RenderInView(std::size_t index, Slot& slot, const FrameState& frame, const RoomPortals& portals,
+void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameState& frame, const RoomPortals& portals,
                               bool everyMap)
 {
+    ShadowMapContent& content = pool.Map(map).content;
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
     const glm::vec3 offset = LightOffset(frame);
     const glm::vec3 lightPos = room.lights.front().position + offset;
@@ -158,7 +66,7 @@ void ShadowMaps::RenderInView(std::size_t index, Slot& slot, const FrameState& f
     if (!everyMap) {
         // Of a map only the regions of the faces that show a change are
         // rendered again, and of those only the ones whose shadow the view takes in.
-        update = slot.map.content.Changes(room, lightPos, frame.nearPlane, frame.farPlane);
+        update = content.Changes(room, lightPos, frame.nearPlane, frame.farPlane);
         glm::vec3 low;
         glm::vec3 high;
         RoomDrawBounds(room, low, high);
@@ -170,7 +78,7 @@ void ShadowMaps::RenderInView(std::size_t index, Slot& slot, const FrameState& f
         return;
     }
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    slot.map.content.Record(room, lightPos, frame.nearPlane, frame.farPlane, update.faces);
+    content.Record(room, lightPos, frame.nearPlane, frame.farPlane, update.faces);
     ++frameCounts.maps;
     frameCounts.faces += static_cast<std::size_t>(std::popcount(update.faces));
 }
@@ -180,14 +88,13 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
                                                const std::vector<std::size_t>& drawOrder, const RoomPortals& portals,
                                                bool everyMap)
 {
-    ++frameNumber;
+    pool.BeginFrame();
     frameCounts = {};
     depthProgram = program;
     faceDepthProgram = faceProgram;
-    if (frame.shadowMode == 0 || pool.empty()) {
+    if (frame.shadowMode == 0 || pool.Count() == 0) {
         return frameCounts;
     }
-    glViewport(0, 0, shadowMapSize, shadowMapSize);
     const auto needed = [&](std::size_t room) {
         return Lit(room) && (everyMap || (room < roomsInView.size() && roomsInView[room] != 0));
     };
@@ -199,12 +106,12 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
         if (!needed(room)) {
             continue;
         }
-        if (kept++ == pool.size()) {
+        if (kept++ == pool.Count()) {
             break;
         }
-        const std::size_t map = MapIndexOf(room);
+        const std::size_t map = pool.MapIndexOf(room);
         if (map != noMap) {
-            pool[map].lastUsed = frameNumber;
+            pool.Keep(map);
         }
     }
     // A room's map is only read while drawing that room: an unseen room's map
@@ -214,11 +121,11 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
         if (!needed(room)) {
             continue;
         }
-        const std::size_t map = TakeMap(room);
+        const std::size_t map = pool.TakeMap(room);
         if (map == noMap) {
             continue;
         }
-        RenderInView(room, pool[map], frame, portals, everyMap);
+        RenderInView(room, map, frame, portals, everyMap);
     }
     if (!everyMap) {
         PrepareAhead(frame, roomsInView, drawOrder, portals);
@@ -254,19 +161,19 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
     // never take each other's maps frame after frame.
     const auto litInView = static_cast<std::size_t>(
         std::count_if(drawOrder.begin(), drawOrder.end(), [&](std::size_t room) { return inView(room) && Lit(room); }));
-    lookAhead.resize(std::min(lookAhead.size(), pool.size() - std::min(pool.size(), litInView)));
+    lookAhead.resize(std::min(lookAhead.size(), pool.Count() - std::min(pool.Count(), litInView)));
     // The rooms that hold a map keep it before a nearer one takes one.
     for (const std::size_t room : lookAhead) {
-        const std::size_t map = MapIndexOf(room);
+        const std::size_t map = pool.MapIndexOf(room);
         if (map != noMap) {
-            pool[map].lastUsed = frameNumber;
+            pool.Keep(map);
         }
     }
     // First the faces of the rooms in view that the view has not yet turned
     // to, nearest first, then the rooms ahead.
     ahead.clear();
     for (const std::size_t room : drawOrder) {
-        if (inView(room) && MapIndexOf(room) != noMap && Lit(room)) {
+        if (inView(room) && pool.MapIndexOf(room) != noMap && Lit(room)) {
             ahead.push_back(room);
         }
     }
@@ -277,21 +184,21 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         if (budget == 0) {
             break;
         }
-        const std::size_t map = TakeMap(room);
+        const std::size_t map = pool.TakeMap(room);
         if (map == noMap) {
             break;
         }
         ShadowMapUpdate update;
-        update.faces = pool[map].map.content.MissingFaces();
-        budget -= RenderAhead(room, pool[map], update, budget, frame);
+        update.faces = pool.Map(map).content.MissingFaces();
+        budget -= RenderAhead(room, map, update, budget, frame);
     }
     // Then, by turns, what moved since in the faces the view does not show, so
     // a face that comes into view has only a frame's motion to catch up on.
-    ahead.erase(
-        std::remove_if(ahead.begin(), ahead.end(), [this](std::size_t room) { return MapIndexOf(room) == noMap; }),
-        ahead.end());
+    ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
+                               [this](std::size_t room) { return pool.MapIndexOf(room) == noMap; }),
+                ahead.end());
     std::stable_sort(ahead.begin(), ahead.end(), [this](std::size_t a, std::size_t b) {
-        return pool[MapIndexOf(a)].refreshed < pool[MapIndexOf(b)].refreshed;
+        return Ahead(pool.MapIndexOf(a)).refreshed < Ahead(pool.MapIndexOf(b)).refreshed;
     });
     const auto& rooms = Level::Scene::Instance().rooms;
     const glm::vec3 offset = LightOffset(frame);
@@ -299,27 +206,28 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         if (budget == 0) {
             break;
         }
-        Slot& slot = pool[MapIndexOf(room)];
+        const std::size_t map = pool.MapIndexOf(room);
         const glm::vec3 lightPos = rooms[room].lights.front().position + offset;
-        budget -=
-            RenderAhead(room, slot, slot.map.content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane),
-                        budget, frame);
-        slot.refreshed = frameNumber;
+        budget -= RenderAhead(room, map,
+                              pool.Map(map).content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane),
+                              budget, frame);
+        Ahead(map).refreshed = pool.FrameNumber();
     }
 }
 
-std::uint32_t ShadowMaps::RenderAhead(std::size_t index, Slot& slot, ShadowMapUpdate update, std::uint32_t budget,
-                                      const FrameState& frame)
+std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, ShadowMapUpdate update,
+                                      std::uint32_t budget, const FrameState& frame)
 {
+    AheadState& state = Ahead(map);
     // From where the last turn stopped, so every face gets its turn.
     std::uint32_t taken = 0;
     std::uint32_t count = 0;
     for (std::uint32_t step = 0; step < 6 && count < budget; ++step) {
-        const std::uint32_t face = (slot.nextFace + step) % 6;
+        const std::uint32_t face = (state.nextFace + step) % 6;
         if ((update.faces & (1u << face)) != 0) {
             taken |= 1u << face;
             ++count;
-            slot.nextFace = (face + 1) % 6;
+            state.nextFace = (face + 1) % 6;
         }
     }
     if (taken == 0) {
@@ -329,72 +237,40 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, Slot& slot, ShadowMapUp
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
     const glm::vec3 offset = LightOffset(frame);
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    slot.map.content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
+    pool.Map(map).content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane,
+                                 taken);
     frameCounts.preparedFaces += count;
     return count;
 }
 
-std::uint32_t ShadowMaps::DepthMapFor(std::size_t room, const FrameState& frame, const RoomPortals& portals,
+std::size_t ShadowMaps::RenderLateMap(std::size_t room, const FrameState& frame, const RoomPortals& portals,
                                       bool everyMap)
 {
-    if (pool.empty()) {
+    const std::size_t map = pool.ClaimMap(room);
+    RenderInView(room, map, frame, portals, everyMap);
+    return map;
+}
+
+std::uint32_t ShadowMaps::DepthMapFor(std::size_t room, const FrameState& frame, const RoomPortals& portals,
+                                      bool everyMap, const ScreenTarget& scenePass)
+{
+    if (pool.Count() == 0) {
         return 0;
     }
-    std::size_t map = MapIndexOf(room);
+    std::size_t map = pool.MapIndexOf(room);
     if (map == noMap && frame.shadowMode != 0 && Lit(room)) {
-        map = ClaimMap(room);
-        Slot& slot = pool[map];
-        GLint framebuffer = 0;
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glViewport(0, 0, shadowMapSize, shadowMapSize);
-        RenderInView(room, slot, frame, portals, everyMap);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        // The map renders into its own framebuffer and viewport; the scene
+        // pass then goes on where it was.
+        map = RenderLateMap(room, frame, portals, everyMap);
+        scenePass.Resume();
     }
     if (map == noMap) {
         // Nothing reads the shadows of an unlit room or of a frame without them;
         // any cube map keeps the sampler's unit of its own type.
-        return pool.front().map.shadowDepthMap;
+        return pool.Map(0).DepthMap();
     }
-    pool[map].drawn = frameNumber;
-    return pool[map].map.shadowDepthMap;
-}
-
-void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const ShadowPassArea& area)
-{
-    // The walls are a handful of triangles: clipping them costs less than
-    // testing them.
-    for (const Resources::Mesh& mesh : room.meshes) {
-        DrawDepthOnly(mesh);
-    }
-    // Targets join the map once their models are loaded (a valid handle), as
-    // their simplified stand-ins: a model is thousands of triangles, and each
-    // costs the software rasterizer's one vertex thread about as much as a
-    // hundred texels. Left out where it cannot reach the area.
-    auto& registry = Resources::ModelRegistry::Instance();
-    for (const Collision::SceneTarget& target : room.sceneTargets) {
-        if (target.modelHandle < 0) {
-            continue;
-        }
-        const Resources::Model& model = registry.Get(static_cast<std::uint32_t>(target.modelHandle));
-        const glm::mat4 modelMatrix = Level::TargetModelMatrix(target, model.scale);
-        glm::vec3 low(std::numeric_limits<float>::infinity());
-        glm::vec3 high(-std::numeric_limits<float>::infinity());
-        GrowByModelBounds(modelMatrix, model, low, high);
-        if (!area.Reaches(low, high)) {
-            continue;
-        }
-        SetShadowModelMatrix(program, modelMatrix);
-        if (!model.shadowCaster.Empty()) {
-            model.shadowCaster.Draw(Mirrors(modelMatrix));
-            continue;
-        }
-        for (const Resources::Mesh& mesh : model.meshes) {
-            DrawDepthOnly(mesh);
-        }
-    }
+    pool.MarkDrawn(map);
+    return pool.Map(map).DepthMap();
 }
 
 } // namespace oru::quor::Renderer::OpenGL

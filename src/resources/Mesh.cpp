@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 namespace oru::quor::Resources {
@@ -16,19 +17,18 @@ namespace {
 
 const std::string materialPrefix = "material.";
 
-struct AttributeLayout {
-    GLuint location;
-    GLint components;
-    std::size_t offset;
-};
-
-constexpr std::array<AttributeLayout, 5> vertexLayout{{
+constexpr std::array<VertexAttribute, 5> vertexLayout{{
     {0, 3, offsetof(Vertex, position)},
     {1, 3, offsetof(Vertex, normal)},
     {2, 2, offsetof(Vertex, texCoords)},
     {3, 3, offsetof(Vertex, tangent)},
     {4, 3, offsetof(Vertex, bitangent)},
 }};
+
+VertexBuffer Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices)
+{
+    return VertexBuffer(std::as_bytes(std::span(vertices)), vertexLayout, sizeof(Vertex), indices);
+}
 
 void SetSampler(std::uint32_t program, const std::string& name, int unit)
 {
@@ -61,81 +61,14 @@ Mesh::Mesh(oru::pcg::Face face)
         ComputeFaceTangents(vertices, indices);
     }
     useColor = textures.empty();
-    SetupBuffers();
+    buffers = Upload(vertices, indices);
 }
 
 Mesh::Mesh(std::vector<Vertex> meshVertices, std::vector<std::uint32_t> meshIndices, std::vector<Texture> meshTextures,
            glm::vec3 colour)
     : vertices(std::move(meshVertices)), indices(std::move(meshIndices)), textures(std::move(meshTextures)),
-      useColor(false), color(colour)
+      useColor(false), color(colour), buffers(Upload(vertices, indices))
 {
-    SetupBuffers();
-}
-
-Mesh::~Mesh()
-{
-    Release();
-}
-
-Mesh::Mesh(Mesh&& other) noexcept
-    : vertices(std::move(other.vertices)), indices(std::move(other.indices)), id(std::exchange(other.id, 0)),
-      buffer(std::exchange(other.buffer, 0)), indexBuffer(std::exchange(other.indexBuffer, 0)),
-      textures(std::move(other.textures)), useColor(other.useColor), color(other.color)
-{
-}
-
-Mesh& Mesh::operator=(Mesh&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        vertices = std::move(other.vertices);
-        indices = std::move(other.indices);
-        id = std::exchange(other.id, 0);
-        buffer = std::exchange(other.buffer, 0);
-        indexBuffer = std::exchange(other.indexBuffer, 0);
-        textures = std::move(other.textures);
-        useColor = other.useColor;
-        color = other.color;
-    }
-    return *this;
-}
-
-void Mesh::Release() noexcept
-{
-    if (id != 0) {
-        glDeleteVertexArrays(1, &id);
-    }
-    if (buffer != 0) {
-        glDeleteBuffers(1, &buffer);
-    }
-    if (indexBuffer != 0) {
-        glDeleteBuffers(1, &indexBuffer);
-    }
-    id = buffer = indexBuffer = 0;
-}
-
-void Mesh::SetupBuffers()
-{
-    glGenVertexArrays(1, &id);
-    glGenBuffers(1, &buffer);
-    glBindVertexArray(id);
-
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-
-    if (!indices.empty()) {
-        glGenBuffers(1, &indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
-
-    for (const AttributeLayout& attribute : vertexLayout) {
-        glEnableVertexAttribArray(attribute.location);
-        glVertexAttribPointer(attribute.location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(attribute.offset));
-    }
 }
 
 void Mesh::BindTextures(std::uint32_t program, std::uint32_t depthMap, bool useMaterialPrefix) const
@@ -189,14 +122,19 @@ void Mesh::Draw(std::uint32_t program, std::uint32_t depthMap, bool useMaterialP
     if (useColor) {
         glUniform3fv(glGetUniformLocation(program, "drawColor"), 1, glm::value_ptr(color));
     }
-    glBindVertexArray(id);
+    DrawGeometry();
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Mesh::DrawGeometry() const
+{
+    buffers.Bind();
     if (indices.empty()) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     } else {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void Mesh::ComputeFaceTangents(std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace oru::quor::Resources {
 
@@ -41,6 +42,30 @@ Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geo
     if (hasGeometry) {
         glDeleteShader(geometry);
     }
+}
+
+Shader::~Shader()
+{
+    Release();
+}
+
+Shader::Shader(Shader&& other) noexcept : id(std::exchange(other.id, 0)) {}
+
+Shader& Shader::operator=(Shader&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        id = std::exchange(other.id, 0);
+    }
+    return *this;
+}
+
+void Shader::Release() noexcept
+{
+    if (id != 0) {
+        glDeleteProgram(id);
+    }
+    id = 0;
 }
 
 void Shader::Use() const

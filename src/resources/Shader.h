@@ -7,8 +7,8 @@
 
 namespace oru::quor::Resources {
 
-// A linked GL program, by name only. Copies share the program; nothing deletes it,
-// programs live as long as the context.
+// A linked GL program. Move-only: the program is deleted with its owner. A
+// default-constructed shader owns nothing and needs no context.
 //
 // Construction never fails: a missing file, a stage that does not compile or a
 // program that does not link is reported on the console and in the log, and the
@@ -20,6 +20,12 @@ class Shader {
     // (lines such as "#define NAME 1\n") go into every stage right after its
     // first line, the #version line.
     Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines = {});
+    ~Shader();
+
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    Shader(Shader&& other) noexcept;
+    Shader& operator=(Shader&& other) noexcept;
 
     void Use() const;
     // Whether the program linked, so it can draw.
@@ -32,9 +38,14 @@ class Shader {
     void SetVec3(std::string name, glm::vec3 value) const;
     void SetMat4(std::string name, glm::mat4 value) const;
 
-    std::uint32_t id = 0;
+    // The program's name, for the calls that take one; 0 when it owns none.
+    std::uint32_t Id() const { return id; }
 
   private:
+    void Release() noexcept;
+
+    std::uint32_t id = 0;
+
     static std::string ReadSourceFile(const std::string& path);
     static std::string WithDefines(std::string source, const std::string& defines);
     static std::uint32_t CompileStage(const std::string& source, std::uint32_t stageType);

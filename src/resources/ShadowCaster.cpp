@@ -101,39 +101,20 @@ bool IsClosedSurface(const CasterGeometry& surface)
 
 ShadowCaster::ShadowCaster(const CasterGeometry& geometry) : closed(IsClosedSurface(geometry))
 {
-    if (geometry.indices.empty()) {
-        return;
+    if (!geometry.indices.empty()) {
+        buffers = VertexBuffer::Positions(geometry.positions, geometry.indices);
     }
-    vertices = VertexBuffer::Positions(geometry.positions);
-    glGenBuffers(1, &indexBuffer);
-    // The index buffer binding belongs to the vertex array.
-    vertices.Bind();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
-                 geometry.indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    indexCount = geometry.indices.size();
-}
-
-ShadowCaster::~ShadowCaster()
-{
-    Release();
 }
 
 ShadowCaster::ShadowCaster(ShadowCaster&& other) noexcept
-    : vertices(std::move(other.vertices)), indexBuffer(std::exchange(other.indexBuffer, 0)),
-      indexCount(std::exchange(other.indexCount, 0)), closed(std::exchange(other.closed, false))
+    : buffers(std::move(other.buffers)), closed(std::exchange(other.closed, false))
 {
 }
 
 ShadowCaster& ShadowCaster::operator=(ShadowCaster&& other) noexcept
 {
     if (this != &other) {
-        Release();
-        vertices = std::move(other.vertices);
-        indexBuffer = std::exchange(other.indexBuffer, 0);
-        indexCount = std::exchange(other.indexCount, 0);
+        buffers = std::move(other.buffers);
         closed = std::exchange(other.closed, false);
     }
     return *this;
@@ -141,28 +122,17 @@ ShadowCaster& ShadowCaster::operator=(ShadowCaster&& other) noexcept
 
 void ShadowCaster::Draw(bool mirrored) const
 {
-    if (indexCount == 0) {
+    if (Empty()) {
         return;
     }
     if (closed) {
         glEnable(GL_CULL_FACE);
         glCullFace(mirrored ? GL_FRONT : GL_BACK);
     }
-    vertices.Bind();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    buffers.Bind();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(buffers.IndexCount()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
-}
-
-void ShadowCaster::Release() noexcept
-{
-    if (indexBuffer != 0) {
-        glDeleteBuffers(1, &indexBuffer);
-    }
-    vertices = VertexBuffer();
-    indexBuffer = 0;
-    indexCount = 0;
-    closed = false;
 }
 
 } // namespace oru::quor::Resources

@@ -18,10 +18,9 @@ struct CasterGeometry {
 
 // How far (world units) the vertices a model's stand-in for the shadow pass
 // leaves out may lie from it: about a shadow texel at the distances a room's
-// light sees its targets from (0.006 to 0.016 units), and the constant part of
-// the lighting's depth bias. Over a walk through the floor's first rooms, the
-// pictures with the suit's stand-in (4,840 triangles of 31,120) differ from
-// those with the suit in a few hundred pixels at most, nearly all by under 2%.
+// light sees its targets from, and the constant part of the lighting's depth
+// bias, so the stand-in's shadows differ from the model's by no more than the
+// shadow map's own rounding (figures in the README).
 inline constexpr float shadowCasterTolerance = 0.01f;
 
 // The surface's valid triangles (those with every index in range) over one
@@ -53,7 +52,6 @@ class ShadowCaster {
     ShadowCaster() = default;
     // Needs a current context; leaves no vertex array bound.
     explicit ShadowCaster(const CasterGeometry& geometry);
-    ~ShadowCaster();
 
     ShadowCaster(const ShadowCaster&) = delete;
     ShadowCaster& operator=(const ShadowCaster&) = delete;
@@ -64,16 +62,12 @@ class ShadowCaster {
     // model matrix turns the surface inside out (a negative determinant), so
     // its back faces are the ones wound the other way.
     void Draw(bool mirrored = false) const;
-    bool Empty() const { return indexCount == 0; }
+    bool Empty() const { return buffers.IndexCount() == 0; }
     bool Closed() const { return closed; }
-    std::size_t TriangleCount() const { return indexCount / 3; }
+    std::size_t TriangleCount() const { return buffers.IndexCount() / 3; }
 
   private:
-    void Release() noexcept;
-
-    VertexBuffer vertices; // positions at location 0
-    std::uint32_t indexBuffer = 0;
-    std::size_t indexCount = 0;
+    VertexBuffer buffers; // positions at location 0, and the triangles' indices
     bool closed = false;
 };
 

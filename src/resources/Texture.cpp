@@ -1,5 +1,6 @@
 #include "resources/Texture.h"
 
+#include "resources/TextureUpload.h"
 #include "tools/Log.h"
 
 #include <GL/glew.h>
@@ -69,11 +70,7 @@ bool Texture::Load(std::string fullPath)
     }
 
     glBindTexture(GL_TEXTURE_2D, id);
-    // The decoder packs rows tightly; a 3-byte-per-pixel row of odd width is not
-    // a multiple of 4 bytes, and GL's default alignment would skew every row.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    UploadTightRows(GL_TEXTURE_2D, static_cast<GLint>(format), width, height, format, pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -133,7 +133,7 @@ class SeenFeedback : public ::testing::Test {
         renderer->RenderFrame();
         Picture picture;
         picture.rgba.resize(static_cast<std::size_t>(pictureWidth * pictureHeight * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.Framebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -29,9 +29,9 @@ GLuint HighestLevelName()
     GLuint highest = 0;
     for (const auto& room : Level::Scene::Instance().rooms) {
         highest = std::max(
-            {highest, LevelRendererTest::MapOf(room).shadowFramebuffer, LevelRendererTest::MapOf(room).shadowDepthMap});
+            {highest, LevelRendererTest::MapOf(room).Framebuffer(), LevelRendererTest::MapOf(room).DepthMap()});
         for (const auto& mesh : room.meshes) {
-            highest = std::max({highest, mesh.id, mesh.buffer, mesh.indexBuffer});
+            highest = std::max({highest, mesh.Buffers().VertexArray(), mesh.Buffers().Buffer(), mesh.Buffers().IndexBuffer()});
         }
     }
     return highest;
@@ -65,7 +65,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
     // Four floors in turn; each regeneration renders every room's shadow map once,
     // so the maps' storage is really in use.
     const std::array<std::uint32_t, 4> seeds{11, 12, 13, 14};
-    const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).id;
+    const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).Id();
     std::map<std::uint32_t, LiveObjects> firstCount;
     const int warmUpPresses = 2 * static_cast<int>(seeds.size());
     double warmResident = 0.0;

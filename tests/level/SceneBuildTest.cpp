@@ -73,7 +73,7 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
             EXPECT_EQ(room.meshes[f].color, Vec(faces[f].colour));
             EXPECT_EQ(room.meshes[f].vertices.front().position,
                       glm::vec3(faces[f].vertices[0], faces[f].vertices[1], faces[f].vertices[2]));
-            EXPECT_TRUE(glIsVertexArray(room.meshes[f].id));
+            EXPECT_TRUE(glIsVertexArray(room.meshes[f].Buffers().VertexArray()));
         }
 
         EXPECT_EQ(room.material.specular, glm::vec3(0.0f));
@@ -108,11 +108,11 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
         // from the room's first shadow pass on.
         const auto& map = LevelRendererTest::MapOf(room);
         glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
-        ShadowPass(rooms[r], renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).id, glm::vec3(0.0f));
+        ShadowPass(rooms[r], renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).Id(), glm::vec3(0.0f));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        ASSERT_TRUE(glIsFramebuffer(map.shadowFramebuffer));
-        ASSERT_TRUE(glIsTexture(map.shadowDepthMap));
-        glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);
+        ASSERT_TRUE(glIsFramebuffer(map.Framebuffer()));
+        ASSERT_TRUE(glIsTexture(map.DepthMap()));
+        glBindTexture(GL_TEXTURE_CUBE_MAP, map.DepthMap());
         for (GLenum face = 0; face < 6; ++face) {
             GLint width = 0, height = 0, depthBits = 0;
             glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_TEXTURE_WIDTH, &width);
@@ -122,14 +122,14 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
             EXPECT_EQ(height, Renderer::OpenGL::shadowMapSize);
             EXPECT_GT(depthBits, 0);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, map.shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.Framebuffer());
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         GLint attached = 0, layered = 0;
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_LAYERED,
                                               &layered);
-        EXPECT_EQ(static_cast<std::uint32_t>(attached), map.shadowDepthMap);
+        EXPECT_EQ(static_cast<std::uint32_t>(attached), map.DepthMap());
         EXPECT_EQ(layered, GL_TRUE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 

@@ -25,7 +25,7 @@ constexpr float sentinelDepth = 0.0f;
 std::vector<float> FaceTexels(const Renderer::OpenGL::ShadowMap& map, int face)
 {
     std::vector<float> texels(static_cast<std::size_t>(shadowMapSize * shadowMapSize));
-    glBindTexture(GL_TEXTURE_CUBE_MAP, map.shadowDepthMap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, map.DepthMap());
     glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                   texels.data());
     return texels;
@@ -53,7 +53,7 @@ bool HasDoor(const oru::pcg::Room& room, oru::pcg::DoorDirection side)
 
 void FillWithSentinel(const Renderer::OpenGL::ShadowMap& map)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, map.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.Framebuffer());
     glClearDepth(sentinelDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClearDepth(1.0);
@@ -91,7 +91,7 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     ASSERT_NE(ordinary, rooms.end());
     Level::SceneRoom& room = *ordinary;
     const float far = Settings::Instance().floatSettings.at(FloatSetting::FarPlane);
-    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).id;
+    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).Id();
     glViewport(0, 0, shadowMapSize, shadowMapSize);
 
     // The light one unit towards +x: a door gap (3 wide, centred) still lets the
@@ -100,7 +100,7 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     ShadowPass(room, program, offset);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<std::uint32_t>(bound), LevelRendererTest::MapOf(room).shadowFramebuffer) << "left bound";
+    EXPECT_EQ(static_cast<std::uint32_t>(bound), LevelRendererTest::MapOf(room).Framebuffer()) << "left bound";
 
     const auto& r = room.room;
     struct Face {
@@ -183,7 +183,7 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
         for (std::size_t m = 0; m < maps.Count() && mode == 0; ++m) {
             EXPECT_EQ(ChangedTexels(maps.PoolMap(m)), 0u) << "map " << m;
         }
-        EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).id, "shadows"), static_cast<GLint>(mode));
+        EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).Id(), "shadows"), static_cast<GLint>(mode));
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], static_cast<GLint>(screenWidth));
@@ -211,8 +211,8 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
     const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
     const glm::vec3 lightPos = room.lights.front().position;
-    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).id;
-    const std::uint32_t faceProgram = renderer->shaders.at(ShaderProgram::ShadowsDepthFace).id;
+    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).Id();
+    const std::uint32_t faceProgram = renderer->shaders.at(ShaderProgram::ShadowsDepthFace).Id();
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     const auto placeTargets = [&](float time) {
         for (auto& target : room.sceneTargets) {

@@ -59,7 +59,7 @@ TEST_F(CubemapLoad, EveryFaceBecomesThreeChannelsWhateverTheFileHolds)
     ASSERT_TRUE(cubemap.LoadFaces());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cubemap.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubemap.Id());
     EXPECT_EQ(Face(0), Solid(3, 3, {100, 100, 100})) << "grey expands to three equal channels";
     EXPECT_EQ(Face(1), Solid(3, 3, {10, 20, 30})) << "alpha is dropped, not read as a fourth of a pixel";
     EXPECT_EQ(Face(2), oddWidthTop) << "rows of 9 bytes stay aligned, top row first";
@@ -81,7 +81,7 @@ TEST_F(CubemapLoad, MissingFaceStopsTheLoadAndNamesItsPath)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
     EXPECT_NE(ReadLog().find(expected), std::string::npos);
 
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cubemap.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubemap.Id());
     EXPECT_EQ(Face(1), Solid(3, 3, {10, 20, 30})) << "faces before the missing one are uploaded";
     EXPECT_TRUE(Face(3).empty()) << "faces after it are not tried";
     GLint minFilter = 0;

@@ -95,25 +95,25 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     for (std::uint32_t key = 0; key <= 7; ++key) {
         ASSERT_EQ(renderer.shaders.count(static_cast<ShaderProgram>(key)), 1u) << key;
         GLint linked = 0;
-        glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).id, GL_LINK_STATUS, &linked);
+        glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).Id(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
     EXPECT_EQ(renderer.shaders.size(), 9u);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).id, "screenTexture"), 0);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::ScreenScaled).id, "screenTexture"), 0);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).id, "skybox"), 0);
+    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).Id(), "screenTexture"), 0);
+    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::ScreenScaled).Id(), "screenTexture"), 0);
+    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).Id(), "skybox"), 0);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).id);
+    EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).Id());
 
     // The off-screen target has the configured size, whatever the window does later.
     RendererSteps(renderer).CreateScreenQuad();
     RendererSteps(renderer).CreateScreenFramebuffer();
     EXPECT_TRUE(renderer.sceneDrawing.skyboxCube.Empty()) << "the screen quad is the only vertex buffer so far";
-    EXPECT_TRUE(glIsVertexArray(renderer.screenTarget.quad.id));
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenTarget.framebuffer);
+    EXPECT_TRUE(glIsVertexArray(renderer.screenTarget.Quad().VertexArray()));
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenTarget.Framebuffer());
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-    glBindTexture(GL_TEXTURE_2D, renderer.screenTarget.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, renderer.screenTarget.ColorTexture());
     GLint textureWidth = 0, textureHeight = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
@@ -226,12 +226,12 @@ TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
     {
         ScreenTarget target;
         ASSERT_TRUE(target.Resize(64, 32));
-        framebuffer = target.framebuffer;
-        texture = target.colorTexture;
-        renderbuffer = target.depthBuffer;
+        framebuffer = target.Framebuffer();
+        texture = target.ColorTexture();
+        renderbuffer = target.DepthBuffer();
         EXPECT_EQ(textureSize(texture), std::pair(64, 32));
         ASSERT_TRUE(target.Resize(48, 80));
-        EXPECT_EQ(target.framebuffer, framebuffer) << "resized in place";
+        EXPECT_EQ(target.Framebuffer(), framebuffer) << "resized in place";
         EXPECT_EQ(textureSize(texture), std::pair(48, 80));
         glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
         GLint depthWidth = 0;
@@ -241,9 +241,9 @@ TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
         EXPECT_EQ(target.Height(), 80);
 
         ScreenTarget moved(std::move(target));
-        EXPECT_EQ(target.framebuffer, 0u);
-        EXPECT_EQ(target.depthBuffer, 0u);
-        EXPECT_EQ(moved.depthBuffer, renderbuffer);
+        EXPECT_EQ(target.Framebuffer(), 0u);
+        EXPECT_EQ(target.DepthBuffer(), 0u);
+        EXPECT_EQ(moved.DepthBuffer(), renderbuffer);
         EXPECT_TRUE(glIsRenderbuffer(renderbuffer));
     }
     EXPECT_FALSE(glIsFramebuffer(framebuffer));
@@ -265,8 +265,8 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
 
     const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     VertexBuffer first = VertexBuffer::Positions(positions);
-    const GLuint array = first.id;
-    const GLuint buffer = first.buffer;
+    const GLuint array = first.VertexArray();
+    const GLuint buffer = first.Buffer();
     ASSERT_TRUE(glIsVertexArray(array));
     ASSERT_TRUE(glIsBuffer(buffer));
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -278,7 +278,7 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
     VertexBuffer second;
     second = std::move(first);
     EXPECT_TRUE(first.Empty());
-    EXPECT_EQ(second.id, array);
+    EXPECT_EQ(second.VertexArray(), array);
     EXPECT_TRUE(glIsVertexArray(array)) << "a move frees nothing";
     second = VertexBuffer();
     EXPECT_FALSE(glIsVertexArray(array));

@@ -92,7 +92,7 @@ class MeshDraw : public ::testing::Test {
         std::map<std::string, int> units;
         for (const std::string& name : samplerNames) {
             GLint unit = -1;
-            glGetUniformiv(probe.id, glGetUniformLocation(probe.id, name.c_str()), &unit);
+            glGetUniformiv(probe.Id(), glGetUniformLocation(probe.Id(), name.c_str()), &unit);
             units[name] = unit;
         }
         return units;
@@ -141,7 +141,7 @@ TEST_F(MeshDraw, TexturesTakeUnitsInOrderAndTheDepthMapSkipsOneUnit)
     const GLuint cube = MadeCubeMap();
 
     ResetSamplers();
-    Triangle({diffuse, normal}).BindTextures(probe.id, cube, false);
+    Triangle({diffuse, normal}).BindTextures(probe.Id(), cube, false);
     auto units = Samplers();
     EXPECT_EQ(units["texture_diffuse1"], 0);
     EXPECT_EQ(units["texture_normal1"], 1);
@@ -152,13 +152,13 @@ TEST_F(MeshDraw, TexturesTakeUnitsInOrderAndTheDepthMapSkipsOneUnit)
     EXPECT_EQ(BoundOn(3, GL_TEXTURE_BINDING_CUBE_MAP), cube);
 
     ResetSamplers();
-    Triangle({}).BindTextures(probe.id, cube, false);
+    Triangle({}).BindTextures(probe.Id(), cube, false);
     EXPECT_EQ(Samplers()["depthMap"], 1);
     EXPECT_EQ(BoundOn(1, GL_TEXTURE_BINDING_CUBE_MAP), cube);
 
     // Without a depth map nothing is said about "depthMap".
     ResetSamplers();
-    Triangle({diffuse}).BindTextures(probe.id, 0, false);
+    Triangle({diffuse}).BindTextures(probe.Id(), 0, false);
     EXPECT_EQ(Samplers()["depthMap"], 9);
 }
 
@@ -169,7 +169,7 @@ TEST_F(MeshDraw, MaterialPrefixCountsPerTypeAndPointsMissingMapsAtUnitZero)
     const Texture second = MadeTexture(TextureType::Diffuse);
 
     ResetSamplers();
-    Triangle({first, specular, second}).BindTextures(probe.id, 0, true);
+    Triangle({first, specular, second}).BindTextures(probe.Id(), 0, true);
     auto units = Samplers();
     EXPECT_EQ(units["material.texture_diffuse1"], 0);
     EXPECT_EQ(units["material.texture_specular1"], 1);
@@ -178,7 +178,7 @@ TEST_F(MeshDraw, MaterialPrefixCountsPerTypeAndPointsMissingMapsAtUnitZero)
     EXPECT_EQ(units["texture_diffuse1"], 9) << "the unprefixed name is not set";
 
     ResetSamplers();
-    Triangle({first}).BindTextures(probe.id, 0, true);
+    Triangle({first}).BindTextures(probe.Id(), 0, true);
     units = Samplers();
     EXPECT_EQ(units["material.texture_specular1"], 0);
     EXPECT_EQ(units["material.texture_normal1"], 0);
@@ -195,8 +195,8 @@ TEST_F(MeshDraw, FaceWithoutTexturesDrawsItsColourThroughTheVertexLayout)
     face.colour = {0.0f, 1.0f, 0.0f};
     Mesh mesh(face);
     EXPECT_TRUE(mesh.useColor);
-    EXPECT_EQ(mesh.indexBuffer, 0u);
-    EXPECT_NE(mesh.id, 0u);
+    EXPECT_EQ(mesh.Buffers().IndexBuffer(), 0u);
+    EXPECT_NE(mesh.Buffers().VertexArray(), 0u);
     ASSERT_EQ(mesh.vertices.size(), 6u);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -207,7 +207,7 @@ TEST_F(MeshDraw, FaceWithoutTexturesDrawsItsColourThroughTheVertexLayout)
     probe.SetVec3("drawColor", glm::vec3(1, 0, 1));
     // 2D and cube samplers may not share a unit when drawing.
     probe.SetInt("depthMap", 7);
-    mesh.Draw(probe.id, 0, false);
+    mesh.Draw(probe.Id(), 0, false);
     std::array<std::uint8_t, 4> centre{};
     glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre.data());
     EXPECT_EQ(centre, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
@@ -252,7 +252,7 @@ TEST_F(MeshDraw, FaceTexturesComeFromTheSharedCacheAndANormalMapBringsTangents)
     EXPECT_EQ(second.textures[0].id, first.textures[0].id);
     EXPECT_EQ(second.textures[1].id, first.textures[1].id);
     EXPECT_FALSE(first.useColor);
-    EXPECT_NE(first.indexBuffer, 0u);
+    EXPECT_NE(first.Buffers().IndexBuffer(), 0u);
     EXPECT_EQ(first.vertices[4].tangent, glm::vec3(1, 0, 0));
     EXPECT_EQ(first.vertices[4].bitangent, glm::vec3(0, 1, 0));
 }
@@ -262,18 +262,18 @@ TEST_F(MeshDraw, MeshOwnsItsBuffersAndMovingHandsThemOver)
     GLuint vao = 0, vbo = 0, ebo = 0;
     {
         Mesh original = Triangle({});
-        vao = original.id;
-        vbo = original.buffer;
-        ebo = original.indexBuffer;
+        vao = original.Buffers().VertexArray();
+        vbo = original.Buffers().Buffer();
+        ebo = original.Buffers().IndexBuffer();
         Mesh moved(std::move(original));
-        EXPECT_EQ(original.id, 0u);
-        EXPECT_EQ(original.buffer, 0u);
-        EXPECT_EQ(moved.id, vao);
+        EXPECT_EQ(original.Buffers().VertexArray(), 0u);
+        EXPECT_EQ(original.Buffers().Buffer(), 0u);
+        EXPECT_EQ(moved.Buffers().VertexArray(), vao);
 
         Mesh assigned = Triangle({});
-        const GLuint replacedVao = assigned.id;
+        const GLuint replacedVao = assigned.Buffers().VertexArray();
         assigned = std::move(moved);
-        EXPECT_EQ(assigned.id, vao);
+        EXPECT_EQ(assigned.Buffers().VertexArray(), vao);
         EXPECT_FALSE(glIsVertexArray(replacedVao)) << "the overwritten mesh's array is freed";
         EXPECT_TRUE(glIsVertexArray(vao));
     }
@@ -289,11 +289,11 @@ TEST_F(MeshDraw, MaterialSendsItsFourValuesToTheNamedProgram)
     material.diffuse = {0.4f, 0.5f, 0.6f};
     material.specular = {0.7f, 0.8f, 0.9f};
     material.shininess = 16.0f;
-    material.Apply(probe.id);
+    material.Apply(probe.Id());
 
     auto read = [&](const char* name, int count) {
         std::array<GLfloat, 3> value{};
-        glGetUniformfv(probe.id, glGetUniformLocation(probe.id, name), value.data());
+        glGetUniformfv(probe.Id(), glGetUniformLocation(probe.Id(), name), value.data());
         return std::vector<GLfloat>(value.begin(), value.begin() + count);
     };
     EXPECT_EQ(read("smpMaterial.ambient", 3), (std::vector<GLfloat>{0.1f, 0.2f, 0.3f}));

@@ -60,7 +60,7 @@ class ShaderBuild : public ::testing::Test {
     static GLint LinkStatus(const Shader& shader)
     {
         GLint status = 0;
-        glGetProgramiv(shader.id, GL_LINK_STATUS, &status);
+        glGetProgramiv(shader.Id(), GL_LINK_STATUS, &status);
         return status;
     }
 
@@ -74,13 +74,13 @@ TEST_F(ShaderBuild, TwoStageProgramLinksQuietlyAndTakesUniformsByName)
     EXPECT_EQ(printed, "");
     ASSERT_EQ(LinkStatus(shader), GL_TRUE);
     GLint stages = 0;
-    glGetProgramiv(shader.id, GL_ATTACHED_SHADERS, &stages);
+    glGetProgramiv(shader.Id(), GL_ATTACHED_SHADERS, &stages);
     EXPECT_EQ(stages, 2) << "an empty geometry path builds no geometry stage";
 
     shader.Use();
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<std::uint32_t>(current), shader.id);
+    EXPECT_EQ(static_cast<std::uint32_t>(current), shader.Id());
 
     shader.SetInt("mode", 3);
     shader.SetFloat("strength", 0.25f);
@@ -95,10 +95,10 @@ TEST_F(ShaderBuild, TwoStageProgramLinksQuietlyAndTakesUniformsByName)
     GLfloat strength = 0;
     std::array<GLfloat, 3> tint{};
     std::array<GLfloat, 16> matrix{};
-    glGetUniformiv(shader.id, glGetUniformLocation(shader.id, "mode"), &mode);
-    glGetUniformfv(shader.id, glGetUniformLocation(shader.id, "strength"), &strength);
-    glGetUniformfv(shader.id, glGetUniformLocation(shader.id, "tint"), tint.data());
-    glGetUniformfv(shader.id, glGetUniformLocation(shader.id, "model"), matrix.data());
+    glGetUniformiv(shader.Id(), glGetUniformLocation(shader.Id(), "mode"), &mode);
+    glGetUniformfv(shader.Id(), glGetUniformLocation(shader.Id(), "strength"), &strength);
+    glGetUniformfv(shader.Id(), glGetUniformLocation(shader.Id(), "tint"), tint.data());
+    glGetUniformfv(shader.Id(), glGetUniformLocation(shader.Id(), "model"), matrix.data());
     EXPECT_EQ(mode, 3);
     EXPECT_EQ(strength, 0.25f);
     EXPECT_EQ(tint, (std::array<GLfloat, 3>{1, 2, 3}));
@@ -121,7 +121,7 @@ TEST_F(ShaderBuild, MissingGeometryFileGivesOpenCompileAndLinkErrorsAndKeepsTheP
     EXPECT_LT(open, compile);
     EXPECT_LT(compile, link);
     EXPECT_NE(ReadLog().find("ERROR opneing shader file: " + missing + "\n"), std::string::npos);
-    EXPECT_NE(shader.id, 0u);
+    EXPECT_NE(shader.Id(), 0u);
     EXPECT_EQ(LinkStatus(shader), GL_FALSE);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ShaderBuild, CompileErrorPrintsTheInfoLogAndLogsIt)
     EXPECT_FALSE(infoLog.empty());
     EXPECT_NE(ReadLog().find(infoLog), std::string::npos);
     EXPECT_NE(printed.find("ERROR linking shader\n"), std::string::npos);
-    EXPECT_NE(shader.id, 0u);
+    EXPECT_NE(shader.Id(), 0u);
 }
 
 TEST_F(ShaderBuild, LinkErrorAloneWhenEveryStageCompiles)
@@ -152,7 +152,7 @@ TEST_F(ShaderBuild, LinkErrorAloneWhenEveryStageCompiles)
     EXPECT_EQ(printed.find("ERROR in Shader compilation"), std::string::npos) << printed;
     EXPECT_EQ(printed.rfind("ERROR linking shader\n", 0), 0u) << printed;
     EXPECT_EQ(printed.find("ERROR opneing"), std::string::npos) << printed;
-    EXPECT_NE(shader.id, 0u);
+    EXPECT_NE(shader.Id(), 0u);
 }
 
 TEST_F(ShaderBuild, EmptySourceFileIsReadButDoesNotCompile)
@@ -191,7 +191,7 @@ TEST(GameShaders, EveryProgramCompilesAndLinksWithoutReport)
         Shader shader((root / p.vertex).string(), (root / p.fragment).string(), geometry);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << p.fragment;
         GLint status = 0;
-        glGetProgramiv(shader.id, GL_LINK_STATUS, &status);
+        glGetProgramiv(shader.Id(), GL_LINK_STATUS, &status);
         EXPECT_EQ(status, GL_TRUE) << p.fragment;
     }
 }

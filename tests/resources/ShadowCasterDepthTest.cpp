@@ -98,7 +98,7 @@ TEST(ShadowCasterDepth, SuitsStandInShowsTheSuitsShapeWithAFractionOfItsTriangle
         const glm::mat4 mvp = glm::ortho(-reach, reach, -reach, reach, 0.0f, 2.0f * reach) * view;
         const std::vector<float> full = DepthPicture(program, mvp, [&] {
             for (const auto& mesh : suit.meshes) {
-                glBindVertexArray(mesh.id);
+                glBindVertexArray(mesh.Buffers().VertexArray());
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
             }
             glBindVertexArray(0);

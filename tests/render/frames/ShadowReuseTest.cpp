@@ -122,7 +122,7 @@ class ShadowReuseTest : public LevelRendererTest {
     static std::vector<std::uint8_t> ReadPicture()
     {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screenWidth * screenHeight * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.Framebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1,0 +1,47 @@
+#include "render/RoomDepthDrawing.h"
+
+#include "level/SceneRoom.h"
+#include "render/RoomBounds.h"
+#include "render/ShadowMap.h"
+#include "resources/ModelRegistry.h"
+
+#include <limits>
+
+namespace oru::quor::Renderer::OpenGL {
+
+void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const ShadowPassArea& area)
+{
+    // The walls are a handful of triangles: clipping them costs less than
+    // testing them.
+    for (const Resources::Mesh& mesh : room.meshes) {
+        mesh.DrawGeometry();
+    }
+    // Targets join the map once their models are loaded (a valid handle), as
+    // their simplified stand-ins: a model is thousands of triangles, and each
+    // costs the software rasterizer's one vertex thread about as much as a
+    // hundred texels. Left out where it cannot reach the area.
+    auto& registry = Resources::ModelRegistry::Instance();
+    for (const Collision::SceneTarget& target : room.sceneTargets) {
+        if (target.modelHandle < 0) {
+            continue;
+        }
+        const Resources::Model& model = registry.Get(static_cast<std::uint32_t>(target.modelHandle));
+        const glm::mat4 modelMatrix = Level::TargetModelMatrix(target, model.scale);
+        glm::vec3 low(std::numeric_limits<float>::infinity());
+        glm::vec3 high(-std::numeric_limits<float>::infinity());
+        GrowByModelBounds(modelMatrix, model, low, high);
+        if (!area.Reaches(low, high)) {
+            continue;
+        }
+        SetShadowModelMatrix(program, modelMatrix);
+        if (!model.shadowCaster.Empty()) {
+            model.shadowCaster.Draw(Mirrors(modelMatrix));
+            continue;
+        }
+        for (const Resources::Mesh& mesh : model.meshes) {
+            mesh.DrawGeometry();
+        }
+    }
+}
+
+} // namespace oru::quor::Renderer::OpenGL
