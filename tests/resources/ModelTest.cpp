@@ -222,7 +222,7 @@ TEST_F(ModelImport, RegistryIssuesIdsInOrderAndLoadsEachPathOnce)
     // Registration keeps the model's GPU objects alive and drawable.
     const Model& stored = registry.Get(first);
     ASSERT_EQ(stored.meshes.size(), 3u);
-    EXPECT_TRUE(glIsVertexArray(stored.meshes[0].id));
+    EXPECT_TRUE(glIsVertexArray(stored.meshes[0].Buffers().VertexArray()));
 }
 
 } // namespace
