@@ -17,9 +17,9 @@ void DrawRoomDepth(const Level::SceneRoom& room, std::uint32_t program, const Sh
         mesh.DrawGeometry();
     }
     // Targets join the map once their models are loaded (a valid handle), as
-    // their simplified stand-ins: a model is thousands of triangles, and each
-    // costs the software rasterizer's one vertex thread about as much as a
-    // hundred texels. Left out where it cannot reach the area.
+    // their simplified stand-ins: a model is thousands of triangles, and the
+    // software rasterizer's vertex stage runs them all on one thread (README).
+    // Left out where it cannot reach the area.
     auto& registry = Resources::ModelRegistry::Instance();
     for (const Collision::SceneTarget& target : room.sceneTargets) {
         if (target.modelHandle < 0) {

@@ -68,13 +68,4 @@ std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::ve
                                     float farPlane, const glm::vec3& roomLow, const glm::vec3& roomHigh,
                                     const ViewFrustum& view);
 
-// The faces of update whose regions the picture may show: a region's shadow falls
-// within the room's draw bounds [roomLow, roomHigh] along the directions it covers
-// from lightPos (and a few texels around, which soft shadows read too). A face
-// whose shadow lies wholly outside the camera's view can wait until it comes
-// into view.
-std::uint32_t FacesShadowingTheView(const ShadowMapUpdate& update, const glm::vec3& lightPos, float nearPlane,
-                                    float farPlane, const glm::vec3& roomLow, const glm::vec3& roomHigh,
-                                    const ViewFrustum& view);
-
 } // namespace oru::quor::Renderer::OpenGL

@@ -194,9 +194,9 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
     }
     // Then, by turns, what moved since in the faces the view does not show, so
     // a face that comes into view has only a frame's motion to catch up on.
-    ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
-                               [this](std::size_t room) { return pool.MapIndexOf(room) == noMap; }),
-                ahead.end());
+    ahead.erase(
+        std::remove_if(ahead.begin(), ahead.end(), [this](std::size_t room) { return pool.MapIndexOf(room) == noMap; }),
+        ahead.end());
     std::stable_sort(ahead.begin(), ahead.end(), [this](std::size_t a, std::size_t b) {
         return Ahead(pool.MapIndexOf(a)).refreshed < Ahead(pool.MapIndexOf(b)).refreshed;
     });
@@ -215,8 +215,8 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
     }
 }
 
-std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, ShadowMapUpdate update,
-                                      std::uint32_t budget, const FrameState& frame)
+std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, ShadowMapUpdate update, std::uint32_t budget,
+                                      const FrameState& frame)
 {
     AheadState& state = Ahead(map);
     // From where the last turn stopped, so every face gets its turn.
@@ -237,8 +237,7 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, Shadow
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
     const glm::vec3 offset = LightOffset(frame);
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    pool.Map(map).content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane,
-                                 taken);
+    pool.Map(map).content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
     frameCounts.preparedFaces += count;
     return count;
 }

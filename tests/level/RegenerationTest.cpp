@@ -31,7 +31,8 @@ GLuint HighestLevelName()
         highest = std::max(
             {highest, LevelRendererTest::MapOf(room).Framebuffer(), LevelRendererTest::MapOf(room).DepthMap()});
         for (const auto& mesh : room.meshes) {
-            highest = std::max({highest, mesh.Buffers().VertexArray(), mesh.Buffers().Buffer(), mesh.Buffers().IndexBuffer()});
+            highest = std::max(
+                {highest, mesh.Buffers().VertexArray(), mesh.Buffers().Buffer(), mesh.Buffers().IndexBuffer()});
         }
     }
     return highest;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,29 @@ TEST_F(CubemapLoad, MissingFaceStopsTheLoadAndNamesItsPath)
     GLint minFilter = 0;
     glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, &minFilter);
     EXPECT_NE(minFilter, GL_LINEAR) << "parameters are set only after the sixth face";
+}
+
+// The texture goes with its owner, a half-loaded one too: the sky of a level
+// whose faces failed leaves nothing behind.
+TEST_F(CubemapLoad, TheTextureIsDeletedWithItsOwner)
+{
+    fs::remove(folder / "back.jpg");
+    ::testing::internal::CaptureStdout();
+    GLuint texture = 0;
+    {
+        Cubemap local;
+        local.faces = cubemap.faces;
+        EXPECT_FALSE(local.LoadFaces());
+        texture = local.Id();
+        ASSERT_TRUE(glIsTexture(texture));
+        Cubemap moved(std::move(local));
+        EXPECT_EQ(local.Id(), 0u);
+        EXPECT_EQ(moved.Id(), texture);
+        EXPECT_TRUE(glIsTexture(texture)) << "a move deletes nothing";
+    }
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,43 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
     second = VertexBuffer();
     EXPECT_FALSE(glIsVertexArray(array));
     EXPECT_FALSE(glIsBuffer(buffer));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// With indices, the index buffer belongs to the vertex array: bound with it,
+// counted, and freed with the other two names.
+TEST(RendererStartUp, IndexedVertexBufferOwnsItsIndexBuffer)
+{
+    using oru::quor::Resources::VertexBuffer;
+    HideNextWindow();
+    OpenGLRenderer renderer;
+    renderer.InitGLFW();
+    renderer.InitGlew();
+
+    const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    const std::vector<std::uint32_t> indices{0, 1, 2, 2, 1, 0};
+    GLuint array = 0;
+    GLuint indexBuffer = 0;
+    {
+        const VertexBuffer buffer = VertexBuffer::Positions(positions, indices);
+        array = buffer.VertexArray();
+        indexBuffer = buffer.IndexBuffer();
+        ASSERT_TRUE(glIsBuffer(indexBuffer));
+        EXPECT_EQ(buffer.IndexCount(), indices.size());
+        EXPECT_EQ(VertexBuffer::Positions(positions).IndexBuffer(), 0u) << "no indices, no index buffer";
+        GLint bound = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << "left unbound";
+        buffer.Bind();
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), indexBuffer);
+        GLint bytes = 0;
+        glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+        EXPECT_EQ(bytes, static_cast<GLint>(indices.size() * sizeof(std::uint32_t)));
+        glBindVertexArray(0);
+    }
+    EXPECT_FALSE(glIsVertexArray(array));
+    EXPECT_FALSE(glIsBuffer(indexBuffer));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

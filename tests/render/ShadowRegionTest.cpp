@@ -1,4 +1,5 @@
 // Where a moved target lands in a cube face, and what a region pass may leave out.
+#include "render/RoomBounds.h"
 #include "render/ShadowMapContent.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,35 @@ TEST_F(ShaderBuild, TwoStageProgramLinksQuietlyAndTakesUniformsByName)
     EXPECT_EQ(tint, (std::array<GLfloat, 3>{1, 2, 3}));
     EXPECT_EQ(matrix[12], 4.0f);
     EXPECT_EQ(matrix[14], 6.0f);
+}
+
+// The program goes with its owner: a move hands it over, an assignment over a
+// built shader deletes that one's, and the last owner deletes it.
+TEST_F(ShaderBuild, AShaderOwnsItsProgram)
+{
+    const std::string vertex = (folder / "good.vs.glsl").string();
+    const std::string fragment = (folder / "good.fs.glsl").string();
+    GLuint program = 0;
+    {
+        Shader first(vertex, fragment, "");
+        program = first.Id();
+        ASSERT_TRUE(glIsProgram(program));
+        Shader moved(std::move(first));
+        EXPECT_EQ(first.Id(), 0u);
+        EXPECT_EQ(moved.Id(), program);
+
+        Shader assigned(vertex, fragment, "");
+        const GLuint replaced = assigned.Id();
+        assigned = std::move(moved);
+        EXPECT_EQ(assigned.Id(), program);
+        EXPECT_FALSE(glIsProgram(replaced)) << "the overwritten shader's program is deleted";
+        EXPECT_TRUE(glIsProgram(program));
+        assigned.Use();
+    }
+    // A current program is only flagged; it goes once another is made current.
+    glUseProgram(0);
+    EXPECT_FALSE(glIsProgram(program));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(ShaderBuild, MissingGeometryFileGivesOpenCompileAndLinkErrorsAndKeepsTheProgram)
