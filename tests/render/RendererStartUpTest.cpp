@@ -293,10 +293,7 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
 TEST(RendererStartUp, IndexedVertexBufferOwnsItsIndexBuffer)
 {
     using oru::quor::Resources::VertexBuffer;
-    HideNextWindow();
-    OpenGLRenderer renderer;
-    renderer.InitGLFW();
-    renderer.InitGlew();
+    ASSERT_NE(UseHiddenGlContext(), nullptr);
 
     const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
     const std::vector<std::uint32_t> indices{0, 1, 2, 2, 1, 0};
