@@ -9,6 +9,8 @@
 
 #include "render/Camera.h"
 #include "render/RoomPortals.h"
+#include "render/ScreenTarget.h"
+#include "render/ShadowMaps.h"
 #include "resources/ModelRegistry.h"
 
 #include <GL/glew.h>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -525,6 +528,53 @@ TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
 // A player who turns round can face a line of rooms several doors away at once.
 // The rooms the eye would see looking any way are prepared while it looks
 // elsewhere, so the turn finds every map it needs complete and renders none.
+// More rooms in view than maps: the scene pass renders a room's map just
+// before drawing the room, into the map's own framebuffer and viewport, and
+// then goes on in its own target, whatever the map's render left bound.
+TEST_F(ShadowReuseTest, AMapRenderedWithinTheScenePassHandsTheScenePassBack)
+{
+    BuildLevel(1234);
+    const auto& rooms = TheScene().rooms;
+    std::size_t lit = 0;
+    while (lit < rooms.size() && rooms[lit].lights.empty()) {
+        ++lit;
+    }
+    ASSERT_LT(lit, rooms.size());
+    std::vector<oru::pcg::Room> plan;
+    for (const auto& room : rooms) {
+        plan.push_back(room.room);
+    }
+    Renderer::OpenGL::RoomPortals portals;
+    portals.Build(plan);
+    Renderer::OpenGL::ShadowMaps& maps = renderer->shadowMaps;
+    Renderer::OpenGL::FrameState frame = Renderer::OpenGL::FrameState::FromSettings(Settings::Instance());
+    frame.shadowMode = 2;
+    // A shadow pass with no room in view leaves every room without a map.
+    const std::vector<std::uint8_t> noneInView(rooms.size(), 0);
+    maps.RenderFrame(frame, renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).Id(),
+                     renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepthFace).Id(), noneInView, {},
+                     portals, false);
+    ASSERT_EQ(maps.MapIndexOf(lit), Renderer::OpenGL::ShadowMaps::noMap);
+
+    Renderer::OpenGL::ScreenTarget scenePass;
+    ASSERT_TRUE(scenePass.Resize(96, 64));
+    scenePass.BeginPass();
+    const std::uint32_t depthMap = maps.DepthMapFor(lit, frame, portals, true, scenePass);
+
+    const std::size_t map = maps.MapIndexOf(lit);
+    ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap);
+    EXPECT_EQ(depthMap, maps.PoolMap(map).DepthMap());
+    EXPECT_EQ(maps.PoolMap(map).content.MissingFaces(), 0u) << "the whole map is rendered";
+    EXPECT_EQ(maps.FrameCounts().maps, 1u);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(static_cast<std::uint32_t>(framebuffer), scenePass.Framebuffer());
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 96, 64}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
 {
     BuildLevel(1234);
