@@ -1,6 +1,6 @@
 #include "audio/GameAudio.h"
 
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "tools/Log.h"
 
 #include <AL/al.h>

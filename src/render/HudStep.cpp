@@ -1,7 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
 #include "config/Settings.h"
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "tools/Log.h"
 
 #include <GLFW/glfw3.h>

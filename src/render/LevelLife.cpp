@@ -8,7 +8,7 @@
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "render/LevelModels.h"
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "resources/ModelRegistry.h"
 #include "tools/Log.h"
 

@@ -1,7 +1,7 @@
 #include "render/LevelModels.h"
 
 #include "render/Programs.h"
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "resources/ModelRegistry.h"
 
 namespace oru::quor::Renderer::OpenGL {

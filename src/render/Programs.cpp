@@ -1,6 +1,6 @@
 #include "render/Programs.h"
 
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "tools/Log.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "render/RoomBounds.h"
 #include "render/ShadowMaps.h"
 #include "render/ViewFrustum.h"
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "resources/BasicGeometry.h"
 #include "resources/ModelRegistry.h"
 

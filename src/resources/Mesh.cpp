@@ -1,6 +1,6 @@
 #include "resources/Mesh.h"
 
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>

@@ -3,7 +3,7 @@
 #include "LevelRendererFixture.h"
 
 #include "render/ShadowTransforms.h"
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "resources/ModelRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 #include "resources/Material.h"
 #include "resources/Mesh.h"
 #include "resources/Shader.h"

@@ -1,4 +1,4 @@
-#include "resources/AssetPath.h"
+#include "tools/AssetPath.h"
 
 #include <climits>
 
