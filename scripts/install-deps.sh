@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game, the tests and the tools need.
+# Installs every Debian package the build, the game, the tests, the tools and
+# the game's own package (./package.sh) need.
 # A quick no-op when everything is already there.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-apps imagemagick strace
   fonts-dejavu-core tesseract-ocr
   clang libclang-rt-14-dev
+  dpkg-dev fakeroot lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,13 +1,13 @@
 #include "app/Fullscreen.h"
 #include "app/GameContext.h"
 #include "app/InputBindings.h"
+#include "app/StartUp.h"
 #include "app/Version.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundCues.h"
 #include "config/Settings.h"
-#include "game/GameHistory.h"
 #include "game/GameSession.h"
-#include "game/HistoryReport.h"
+#include "game/HistoryPath.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
 
@@ -15,31 +15,18 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <string_view>
+#include <optional>
 
 namespace {
 
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
 
-// "--history": the finished games and the best times, without a window, and
-// without touching any file but the history it reads.
-int PrintHistory()
-{
-    using namespace oru::quor::Game;
-    const HistoryRead history = ReadHistory(historyFileName);
-    for (const std::string& warning : history.warnings) {
-        std::cout << warning << "\n";
-    }
-    std::cout << FormatHistoryReport(history.entries) << std::flush;
-    return 0;
-}
-
 // The game of one run. The renderer's constructor writes the run's first log
 // entry. Made once, at the first call, it goes at exit after the singletons
 // made later (the model registry frees GL objects while the window still holds
-// the context) and before the logger, which its constructor created.
+// the context) and before the logger, which the start-up made before it.
 struct Run {
-    oru::quor::Game::GameSession game;
+    oru::quor::Game::GameSession game{oru::quor::Game::HistoryPath()};
     OpenGLRenderer renderer{game};
 };
 
@@ -55,8 +42,10 @@ int main(int argc, char** argv)
 {
     using namespace oru::quor;
 
-    if (argc > 1 && std::string_view(argv[1]) == "--history") {
-        std::exit(PrintHistory());
+    // Options that end at once end here; otherwise the player's files are placed
+    // before the first entry of the log.
+    if (const std::optional<int> exitCode = App::ActOnCommandLine(argc, argv)) {
+        std::exit(*exitCode);
     }
 
     Run& run = TheRun();

@@ -1,5 +1,7 @@
 #include "game/HistoryReport.h"
 
+#include "game/HistoryPath.h"
+
 #include <cstdio>
 #include <map>
 
@@ -8,7 +10,7 @@ namespace oru::quor::Game {
 std::string FormatHistoryReport(const std::vector<HistoryEntry>& entries)
 {
     if (entries.empty()) {
-        return std::string("No finished games yet (") + historyFileName + " is empty or missing).\n";
+        return "No finished games yet (" + HistoryPath() + " is empty or missing).\n";
     }
     std::string out;
     char line[256];

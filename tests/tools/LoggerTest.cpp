@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -32,6 +33,37 @@ TEST(Logger, EntriesReachTheFileAtOnceInEveryForm)
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} dated entry\n)")));
     EXPECT_NE(log.find("first line\nsecond line\n"), std::string::npos);
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n-{20,}\n)")));
+}
+
+// A run that names its log before the first entry never creates the default one.
+TEST(Logger, NamedBeforeTheFirstEntryLeavesTheDefaultFileAlone)
+{
+    namespace fs = std::filesystem;
+    fs::remove("quorax.log");
+    fs::create_directories("state");
+    auto& logger = oru::tools::Logger::Instance();
+    logger.UseFile("state/mine.log");
+    logger.LogWithDatenAndTime("first", 1);
+
+    EXPECT_FALSE(fs::exists("quorax.log"));
+    EXPECT_NE(ReadLog().find(" first\n"), std::string::npos);
+    EXPECT_EQ(logger.FileName(), "state/mine.log");
+}
+
+// An object built before the name was known may already have logged: its entries
+// move to the named file and the default one is gone.
+TEST(Logger, EntriesWrittenBeforeTheNameMoveToTheNamedFile)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("state");
+    auto& logger = oru::tools::Logger::Instance();
+    logger.Log("early", 1);
+    ASSERT_TRUE(fs::exists("quorax.log"));
+    logger.UseFile("state/moved.log");
+    logger.Log("late", 1);
+
+    EXPECT_FALSE(fs::exists("quorax.log"));
+    EXPECT_EQ(ReadLog(), "early\nlate\n");
 }
 
 TEST(CPUInfo, DescribesProcessorMemoryAndSystem)

@@ -3,10 +3,12 @@
 // always writes the same bytes.
 //
 //   quorax_assetgen <asset folder> [--contact-sheet <png>]
+//   quorax_assetgen --icons <folder>   (the desktop icons, for the package)
 
 #include "AssetWriter.h"
 #include "ContactSheet.h"
 #include "Generators.h"
+#include "Icon.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,7 +48,8 @@ struct Lane {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: quorax_assetgen <asset folder> [--contact-sheet <png>]\n");
+    std::fprintf(stderr, "usage: quorax_assetgen <asset folder> [--contact-sheet <png>]\n"
+                         "       quorax_assetgen --icons <folder>\n");
     return 2;
 }
 
@@ -54,6 +57,15 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        try {
+            oru::quor::AssetGen::WriteIcons(argv[2]);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "quorax_assetgen: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
     std::string assetFolder;
     std::string contactSheet;
     for (int i = 1; i < argc; ++i) {

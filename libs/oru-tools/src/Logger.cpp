@@ -26,7 +26,7 @@ std::string CurrentDateAndTime()
     return withMillis;
 }
 
-Logger::Logger() : file(std::fopen(fileName.c_str(), "w")) {}
+Logger::Logger() = default;
 
 Logger::~Logger()
 {
@@ -41,6 +41,10 @@ Logger::~Logger()
 
 void Logger::Write(const std::string& text)
 {
+    if (!opened) {
+        opened = true;
+        file = std::fopen(fileName.c_str(), "w");
+    }
     // Without a writable log the game still runs; entries are simply dropped.
     if (file == nullptr) {
         return;
@@ -48,6 +52,36 @@ void Logger::Write(const std::string& text)
     std::fwrite(text.data(), 1, text.size(), file);
     std::fputc('\n', file);
     std::fflush(file);
+}
+
+void Logger::UseFile(std::string path)
+{
+    if (!opened) {
+        fileName = std::move(path);
+        return;
+    }
+    if (path == fileName) {
+        return;
+    }
+    std::string written;
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+        if (std::FILE* old = std::fopen(fileName.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, old)) > 0;) {
+                written.append(buffer, n);
+            }
+            std::fclose(old);
+        }
+        std::remove(fileName.c_str());
+    }
+    fileName = std::move(path);
+    file = std::fopen(fileName.c_str(), "w");
+    if (file != nullptr) {
+        std::fwrite(written.data(), 1, written.size(), file);
+        std::fflush(file);
+    }
 }
 
 void Logger::Log(std::string message, LogLevel)

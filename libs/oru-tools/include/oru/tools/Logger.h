@@ -2,16 +2,18 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace oru::tools {
 
-// Process-wide log written to "quorax.log" in the working directory.
-// The file is rewritten at every start and flushed after every entry, so a
-// crash keeps everything logged before it. The instance is a function-local
-// static; because the renderer's constructor logs first, the logger is built
-// first and destroyed last, and every destructor may still log.
+// Process-wide log, by default "quorax.log" in the working directory.
+// The file is rewritten at every start (opened at the first entry, so a run
+// that names another file first never touches the default one) and flushed
+// after every entry, so a crash keeps everything logged before it. The instance
+// is a function-local static; built at the first entry of the run, it is
+// destroyed after everything built later, which may therefore still log.
 class Logger {
-public:
+  public:
     enum class LogLevel : int { Trace = 0, Info = 1, Warning = 2, Error = 3 };
 
     static Logger& Instance()
@@ -37,8 +39,12 @@ public:
     void LogSeparationLine();
 
     const std::string& FileName() const { return fileName; }
+    // Writes the log to path from now on. Entries already written (by an object
+    // built before the path was known) move to the new file and the old one is
+    // removed, so one run keeps one log.
+    void UseFile(std::string path);
 
-private:
+  private:
     Logger();
     ~Logger();
 
@@ -46,6 +52,7 @@ private:
 
     std::string fileName = "quorax.log";
     std::FILE* file = nullptr;
+    bool opened = false;
 };
 
 // Local date and time with milliseconds, as used by LogWithDatenAndTime.

@@ -1,0 +1,47 @@
+#include "app/CommandLine.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace oru::quor::App {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, CommandLineAction>, 3> options{{
+    {"--history", CommandLineAction::History},
+    {"--help", CommandLineAction::Help},
+    {"--version", CommandLineAction::Version},
+}};
+
+} // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    if (argc <= 1) {
+        return {};
+    }
+    // One option at most: a second word is as much a mistake as an unknown one.
+    const std::string_view first = argv[1] != nullptr ? argv[1] : "";
+    if (argc == 2) {
+        for (const auto& [name, action] : options) {
+            if (first == name) {
+                return {action, {}};
+            }
+        }
+        return {CommandLineAction::Mistake, std::string(first)};
+    }
+    return {CommandLineAction::Mistake, argv[2] != nullptr ? argv[2] : ""};
+}
+
+std::string UsageText()
+{
+    return "Usage: quorax [--history | --help | --version]\n"
+           "Without an option the game starts.\n"
+           "  --history  print the finished games and the best time of each seed, then end\n"
+           "  --help     print this text, then end\n"
+           "  --version  print the version, then end\n"
+           "Exit codes: 0 normal end, 1 failed start-up, 2 a mistake on the command line.\n";
+}
+
+} // namespace oru::quor::App
