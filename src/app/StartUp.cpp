@@ -30,19 +30,20 @@ int PrintHistory()
     return exitNormal;
 }
 
-// Naming the files writes nothing: the log opens at its first entry.
-void PointFilesAt(const PlayerFolders& folders)
+// The options that end at once keep no log: they would otherwise replace the
+// last game's. Naming the files writes nothing; the log opens at its first entry.
+void PointFilesAt(const PlayerFolders& folders, bool keepLog)
 {
-    oru::tools::Logger& logger = oru::tools::Logger::Instance();
-    logger.UseFile(PlayerFile(folders.log, logger.FileName()));
+    oru::tools::Logger::Instance().UseFile(keepLog ? PlayerFile(folders.log, oru::tools::Logger::defaultFileName)
+                                                   : std::string());
     Settings::Instance().fileName = PlayerFile(folders.settings, Settings::Instance().fileName);
     Game::SetHistoryPath(PlayerFile(folders.history, Game::historyFileName));
 }
 
-std::string FilesText()
+std::string FilesText(const PlayerFolders& folders)
 {
     return "Settings: " + Settings::Instance().fileName + "\nHistory:  " + Game::HistoryPath() +
-           "\nLog:      " + oru::tools::Logger::Instance().FileName() + "\n";
+           "\nLog:      " + PlayerFile(folders.log, oru::tools::Logger::defaultFileName) + "\n";
 }
 
 } // namespace
@@ -50,6 +51,16 @@ std::string FilesText()
 std::optional<int> ActOnCommandLine(int argc, char** argv)
 {
     const CommandLine commandLine = ParseCommandLine(argc, argv);
+    std::string warning;
+    const PlayerFolders folders = PlayerFoldersOfThisRun(warning);
+    const bool play = commandLine.action == CommandLineAction::Play;
+
+    std::string error;
+    // Only a game makes the folders; the options below at most read.
+    const bool made = !play || MakePlayerFolders(folders, error);
+    // Before the first entry, so the log starts in its own folder.
+    PointFilesAt(folders, play);
+
     switch (commandLine.action) {
     case CommandLineAction::Version:
         std::cout << VersionBanner() << std::endl;
@@ -57,27 +68,15 @@ std::optional<int> ActOnCommandLine(int argc, char** argv)
     case CommandLineAction::Mistake:
         std::cerr << "quorax: unknown option: " << commandLine.mistake << "\n" << UsageText() << std::flush;
         return exitUsage;
-    default:
+    case CommandLineAction::Help:
+        std::cout << UsageText() << "Files of this game:\n" << FilesText(folders) << std::flush;
+        return exitNormal;
+    case CommandLineAction::History:
+        return PrintHistory();
+    case CommandLineAction::Play:
         break;
     }
 
-    std::string warning;
-    const PlayerFolders folders = PlayerFoldersOfThisRun(warning);
-    // The options below only read: they make no folder.
-    if (commandLine.action == CommandLineAction::Help) {
-        PointFilesAt(folders);
-        std::cout << UsageText() << "Files of this game:\n" << FilesText() << std::flush;
-        return exitNormal;
-    }
-    if (commandLine.action == CommandLineAction::History) {
-        PointFilesAt(folders);
-        return PrintHistory();
-    }
-
-    std::string error;
-    const bool made = MakePlayerFolders(folders, error);
-    // Before the first entry, so the log starts in its own folder.
-    PointFilesAt(folders);
     if (!warning.empty()) {
         ReportError(warning);
     }

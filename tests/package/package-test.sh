@@ -167,7 +167,7 @@ extracted)
 
   say "lintian"
   # Errors fail; warnings are printed (the notes of issue 28 say which are left and why).
-  lintian_out=$(lintian --allow-root --no-tag-display-limit "$deb" 2>&1 || true)
+  lintian_out=$(lintian --allow-root --tag-display-limit=0 "$deb" 2>&1 || true)
   echo "$lintian_out"
   ! grep -q '^E: ' <<<"$lintian_out" || fail "lintian reports errors"
   say "desktop-file-validate"

@@ -66,6 +66,20 @@ TEST(Logger, EntriesWrittenBeforeTheNameMoveToTheNamedFile)
     EXPECT_EQ(ReadLog(), "early\nlate\n");
 }
 
+// Options that end at once keep no log, not even what was written before them.
+TEST(Logger, AnEmptyNameKeepsNoLog)
+{
+    namespace fs = std::filesystem;
+    auto& logger = oru::tools::Logger::Instance();
+    logger.Log("early", 1);
+    ASSERT_TRUE(fs::exists("quorax.log"));
+    logger.UseFile("");
+    logger.Log("dropped", 1);
+
+    EXPECT_FALSE(fs::exists("quorax.log"));
+    EXPECT_EQ(logger.FileName(), "");
+}
+
 TEST(CPUInfo, DescribesProcessorMemoryAndSystem)
 {
     const std::string info = oru::tools::CPUInfo::GetSystemInfo(true);

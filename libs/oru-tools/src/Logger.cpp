@@ -58,6 +58,7 @@ void Logger::UseFile(std::string path)
 {
     if (!opened) {
         fileName = std::move(path);
+        opened = fileName.empty();
         return;
     }
     if (path == fileName) {
@@ -77,7 +78,7 @@ void Logger::UseFile(std::string path)
         std::remove(fileName.c_str());
     }
     fileName = std::move(path);
-    file = std::fopen(fileName.c_str(), "w");
+    file = fileName.empty() ? nullptr : std::fopen(fileName.c_str(), "w");
     if (file != nullptr) {
         std::fwrite(written.data(), 1, written.size(), file);
         std::fflush(file);

@@ -41,8 +41,11 @@ class Logger {
     const std::string& FileName() const { return fileName; }
     // Writes the log to path from now on. Entries already written (by an object
     // built before the path was known) move to the new file and the old one is
-    // removed, so one run keeps one log.
+    // removed, so one run keeps one log. An empty path keeps no log: what was
+    // written is removed and later entries are dropped.
     void UseFile(std::string path);
+
+    static constexpr const char* defaultFileName = "quorax.log";
 
   private:
     Logger();
@@ -50,7 +53,7 @@ class Logger {
 
     void Write(const std::string& text);
 
-    std::string fileName = "quorax.log";
+    std::string fileName = defaultFileName;
     std::FILE* file = nullptr;
     bool opened = false;
 };
