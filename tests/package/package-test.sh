@@ -110,10 +110,9 @@ need_display() {
   fi
 }
 
-# No XDG variable of the caller may move the player's files.
-player_env() {
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u ALSOFT_CONF HOME="$1" "${@:2}"
-}
+# The game's environment: no XDG variable of the caller may move the player's
+# files. A command, not a function, so the game's process id is the one started.
+player_env=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u ALSOFT_CONF)
 
 case $mode in
 build)
@@ -191,20 +190,20 @@ extracted)
   game="$root/usr/games/quorax"
   cd "$cwd"
   say "options"
-  out=$(player_env "$home" "$game" --version) || fail "--version exited $?"
+  out=$("${player_env[@]}" HOME="$home" "$game" --version) || fail "--version exited $?"
   [[ "$out" == "QUORAX v2 m$(dpkg-deb -f "$deb" Version) "* ]] || fail "--version printed: $out"
-  out=$(player_env "$home" "$game" --help) || fail "--help exited $?"
+  out=$("${player_env[@]}" HOME="$home" "$game" --help) || fail "--help exited $?"
   [[ "$out" == *"Settings: $home/.config/quorax/settings.cfg"* ]] || fail "--help printed: $out"
   [[ "$out" == *"History:  $home/.local/share/quorax/quorax-history.csv"* ]] || fail "--help printed: $out"
   [[ "$out" == *"Log:      $home/.local/state/quorax/quorax.log"* ]] || fail "--help printed: $out"
-  out=$(player_env "$home" env XDG_CONFIG_HOME="$work/xdg-config" XDG_STATE_HOME=relative "$game" --help)
+  out=$("${player_env[@]}" HOME="$home" XDG_CONFIG_HOME="$work/xdg-config" XDG_STATE_HOME=relative "$game" --help)
   [[ "$out" == *"Settings: $work/xdg-config/quorax/settings.cfg"* ]] || fail "XDG_CONFIG_HOME not followed: $out"
   [[ "$out" == *"Log:      $home/.local/state/quorax/quorax.log"* ]] || fail "a relative XDG_STATE_HOME was not ignored: $out"
   status=0
-  player_env "$home" "$game" --fullscreen >"$work/mistake.out" 2>"$work/mistake.err" || status=$?
+  "${player_env[@]}" HOME="$home" "$game" --fullscreen >"$work/mistake.out" 2>"$work/mistake.err" || status=$?
   [ $status -eq 2 ] || fail "an unknown option exited $status, not 2"
   grep -q '^Usage: quorax' "$work/mistake.err" || fail "an unknown option printed no usage"
-  out=$(player_env "$home" "$game" --history) || fail "--history exited $?"
+  out=$("${player_env[@]}" HOME="$home" "$game" --history) || fail "--history exited $?"
   [[ "$out" == "No finished games yet ($home/.local/share/quorax/quorax-history.csv is empty or missing)." ]] ||
     fail "--history printed: $out"
   # Options that end at once write nothing anywhere.
@@ -214,7 +213,7 @@ extracted)
   say "the unpacked game, HOME=$home, in $cwd"
   status=0
   play_and_escape "$home/.local/state/quorax/quorax.log" "$work/extracted-game.png" "$work/console.txt" \
-    player_env "$home" "$game" || status=$?
+    "${player_env[@]}" HOME="$home" "$game" || status=$?
   cat "$work/console.txt"
   [ $status -eq 0 ] || fail "the game exited $status"
   ! grep -q 'ERROR' "$work/console.txt" || fail "the game reported errors"
@@ -253,7 +252,7 @@ installed)
   status=0
   # A desktop session's PATH has /usr/games; root's has not.
   play_and_escape "$home/.local/state/quorax/quorax.log" "$work/installed-game.png" "$work/console.txt" \
-    player_env "$home" env PATH="/usr/games:$PATH" "${words[@]}" || status=$?
+    "${player_env[@]}" HOME="$home" PATH="/usr/games:$PATH" "${words[@]}" || status=$?
   cat "$work/console.txt"
   [ $status -eq 0 ] || fail "the game exited $status"
   check_picture "$work/installed-game.png"
