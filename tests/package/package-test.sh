@@ -12,8 +12,8 @@
 #   package-test.sh installed DIST WORK
 #       as root only (exit 77 otherwise, or when a quorax package is installed
 #       already): apt-get install, the game started from the menu entry's Exec
-#       line in another folder and ended with Escape, apt-get remove; the
-#       player's files are still there
+#       line in another folder and ended with Escape, an upgrade to a newer
+#       version, apt-get remove; the player's files are unchanged throughout
 #
 # Without DISPLAY the modes that run the game bring their own Xvfb.
 set -euo pipefail
@@ -258,6 +258,16 @@ installed)
   check_picture "$work/installed-game.png"
   check_player_files "$home" "$cwd"
   before=$(cd "$home" && find . -type f -exec md5sum {} + | sort)
+
+  # A newer package: the same one with a higher version, as an upgrade sees it.
+  version=$(dpkg-deb -f "$deb" Version)
+  dpkg-deb -R "$deb" "$work/newer"
+  sed -i "s/^Version: .*/Version: $version+1/" "$work/newer/DEBIAN/control"
+  dpkg-deb -b --root-owner-group "$work/newer" "$work/quorax_newer.deb" >/dev/null
+  say "apt-get install a newer package"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$work/quorax_newer.deb"
+  [ "$(dpkg-query -W -f='${Version}' quorax)" = "$version+1" ] || fail "the newer package was not installed"
+  [ "$(cd "$home" && find . -type f -exec md5sum {} + | sort)" = "$before" ] || fail "the upgrade changed the player's files"
 
   say "apt-get remove quorax"
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quorax
