@@ -15,6 +15,7 @@ enum class FloatSetting : std::uint32_t {
     MouseSensitivity = 3,
     FieldOfView = 4,
     RenderScale = 5,
+    Exposure = 6,
 };
 enum class BoolSetting : std::uint32_t {
     VSync = 0,

@@ -59,6 +59,8 @@ inline constexpr auto settingRows = std::to_array<SettingRow>({
     // Frames a second the scale adapts to hold (between a half and the whole
     // window); 0 leaves the scale as rnd_scale sets it.
     {"rnd_target_fps", IntSetting::TargetFps, 0, 0, 1000},
+    // Brightness of the scene: the light is scaled by it before the filmic curve.
+    {"rnd_exposure", FloatSetting::Exposure, 1, 0.25, 4},
 });
 
 // The row with this key among rows, or null.

@@ -23,6 +23,7 @@ struct FrameState {
         frame.normalMapping = settings.renderToggles.at(RenderToggle::NormalMapping);
         frame.nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
         frame.farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
+        frame.exposure = settings.floatSettings.at(FloatSetting::Exposure);
         return frame;
     }
 
@@ -34,6 +35,7 @@ struct FrameState {
     bool normalMapping = false;
     float nearPlane = 0.1f;
     float farPlane = 300.0f;
+    float exposure = 1.0f; // scales the scene's light before the filmic curve
 
     // Worked out by the frame's first steps.
     float currentFrame = 0.0f; // seconds

@@ -1,5 +1,7 @@
 #include "render/RoomLighting.h"
 
+#include <cmath>
+
 namespace oru::quor::Renderer::OpenGL {
 
 std::vector<glm::vec3> DisplacedLightPositions(const std::vector<PointLight>& lights, const glm::vec3& lightOffset)
@@ -12,14 +14,26 @@ std::vector<glm::vec3> DisplacedLightPositions(const std::vector<PointLight>& li
     return positions;
 }
 
+float LightReach(const oru::pcg::Room& room, const glm::vec3& position)
+{
+    const glm::vec3 centre(room.centre[0], room.centre[1], room.centre[2]);
+    return glm::length(position - centre) + 0.5f * std::hypot(room.width, room.depth);
+}
+
+std::string LightReachUniformName(std::int32_t index)
+{
+    return "lightReach[" + std::to_string(index) + "]";
+}
+
 void SetRoomLightUniforms(const Resources::Shader& program, const std::vector<PointLight>& lights,
-                          const std::vector<glm::vec3>& positions)
+                          const std::vector<glm::vec3>& positions, const oru::pcg::Room& room)
 {
     program.SetInt("NR_POINTLIGHTS_SET", static_cast<int>(lights.size()));
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
         SetPointLightUniforms(lights[i], program.Id(), positions[i], index);
         program.SetVec3(LightPositionUniformName(index), positions[i]);
+        program.SetFloat(LightReachUniformName(index), LightReach(room, positions[i]));
     }
 }
 

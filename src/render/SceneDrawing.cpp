@@ -24,6 +24,8 @@ namespace {
 
 const glm::vec3 hitTargetColour(0.0f, 1.0f, 0.0f);
 constexpr float targetShininess = 256.0f;
+// Light the targets' hi-vis paint gives off by itself, as a share of its colour.
+constexpr float targetPaintGlow = 0.6f;
 const glm::vec3 modelBoundsColour(0.0f, 0.0f, 1.0f);
 
 constexpr std::array<const char*, 6> skyboxFaces{
@@ -111,7 +113,8 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, co
             basic.SetInt("useNormalMapping", normalMapping);
             room.material.Apply(basic.Id());
             const std::vector<glm::vec3> lightPositions = DisplacedLightPositions(room.lights, frame.lightOffset);
-            SetRoomLightUniforms(basic, room.lights, lightPositions);
+            SetRoomLightUniforms(basic, room.lights, lightPositions, room.room);
+            basic.SetFloat("exposure", frame.exposure);
             basic.SetFloat("far_plane", frame.farPlane);
             basic.SetInt("shadows", shadows);
             for (const Resources::Mesh& mesh : room.meshes) {
@@ -156,7 +159,9 @@ void SceneDrawing::DrawRoomTargets(const Level::SceneRoom& room, std::uint32_t d
         program.SetFloat("material.shininess", targetShininess);
         program.SetInt("useNormalMapping", frame.normalMapping ? 1 : 0);
         program.SetVec3("viewPos", frame.eye);
-        SetRoomLightUniforms(program, room.lights, lightPositions);
+        SetRoomLightUniforms(program, room.lights, lightPositions, room.room);
+        program.SetFloat("exposure", frame.exposure);
+        program.SetFloat("hiVisGlow", targetPaintGlow);
         program.SetFloat("far_plane", frame.farPlane);
         program.SetInt("shadows", static_cast<int>(frame.shadowMode));
         // Models with specular or normal maps bind their samplers under "material.".

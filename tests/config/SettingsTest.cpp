@@ -34,6 +34,7 @@ const std::string defaultFile = "scr_width 1280\n"
                                 "inp_sensitivity 0.075\n"
                                 "rnd_fov 60\n"
                                 "rnd_scale 1\n"
+                                "rnd_exposure 1\n"
                                 "rnd_vsync 0\n"
                                 "rng_printseed 1\n"
                                 "rnd_gammacorrection 1\n"
@@ -209,6 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TargetFrameRate", "rnd_target_fps 30\n", noOutput, WithLine("rnd_target_fps", "rnd_target_fps 30")},
         LineCase{"TargetFrameRateTooHigh", "rnd_target_fps 1001\n",
                  "ERROR: invalid value for setting key: rnd_target_fps\n", defaultFile},
+        LineCase{"DarkestExposure", "rnd_exposure 0.25\n", noOutput, WithLine("rnd_exposure", "rnd_exposure 0.25")},
+        LineCase{"BrighterExposure", "rnd_exposure 1.75\n", noOutput, WithLine("rnd_exposure", "rnd_exposure 1.75")},
+        LineCase{"ExposureTooDark", "rnd_exposure 0.2\n", "ERROR: invalid value for setting key: rnd_exposure\n",
+                 defaultFile},
+        LineCase{"ExposureTooBright", "rnd_exposure 4.5\n", "ERROR: invalid value for setting key: rnd_exposure\n",
+                 defaultFile},
         // Unknown keys reach the terminal with their control bytes spelled out.
         LineCase{"UnknownKeyWithControlBytes", std::string("\x1b[2J\x01\xff\x7f 1\n"),
                  "ERROR: unable to find setting key: \\x1b[2J\\x01\\xff\\x7f\n", defaultFile},

@@ -301,7 +301,8 @@ class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParam
     }
 
     // Red channel of the top view, row 0 at the bottom (most negative screen y, i.e. largest z).
-    std::vector<unsigned char> RenderScene(int shadowMode)
+    // A lamp without diffuse light leaves only what a shadow cannot take away.
+    std::vector<unsigned char> RenderScene(int shadowMode, const glm::vec3& lampDiffuse = glm::vec3(0.8f))
     {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
         glViewport(0, 0, imageSize, imageSize);
@@ -327,9 +328,11 @@ class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParam
         glUniform1i(glGetUniformLocation(basic, "NR_POINTLIGHTS_SET"), 1);
         PointLight lamp;
         lamp.ambient = glm::vec3(0.1f);
+        lamp.diffuse = lampDiffuse;
         lamp.linear = 0.0f; // no fall-off, so grazing-angle light still shows in 8 bits
         lamp.quadratic = 0.0f;
         SetPointLightUniforms(lamp, basic, light, 0);
+        glUniform1f(glGetUniformLocation(basic, "exposure"), 1.0f);
         set3(LightPositionUniformName(0).c_str(), light);
         glUniform1f(glGetUniformLocation(basic, "far_plane"), farPlane);
         glUniform1i(glGetUniformLocation(basic, "shadows"), shadowMode);
@@ -397,33 +400,40 @@ class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParam
 
 // Lit floor must stay exactly as without shadows (no acne, even edge-on), and
 // the shadow must reach within 0.3 units of the wall's foot (contact shadow),
-// a little more with the soft edge.
+// a little more with the soft edge, leaving there only the light a shadow
+// cannot take (the fill).
 TEST_P(ShadowSceneTest, ShadowModesDarkenExactlyTheWallsShadow)
 {
     RenderShadowMap();
     const std::vector<unsigned char> unshadowed = RenderScene(0);
-    const unsigned char ambientOnly = static_cast<unsigned char>(std::lround(0.1 * 255.0));
+    const std::vector<unsigned char> ambientOnly = RenderScene(0, glm::vec3(0.0f));
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         // The soft taps reach further along a floor seen edge-on from the light.
         const float margin = mode == 1 ? 0.3f : 0.3f + 0.02f * wallX;
         const std::vector<unsigned char> image = RenderScene(mode);
         int litPixelsChanged = 0;
+        int litPixelsBright = 0;
+        int litPixels = 0;
         int shadowPixelsLit = 0;
         int shadowPixels = 0;
         for (int row = 0; row < imageSize; ++row) {
             for (int column = 0; column < imageSize; ++column) {
                 const std::size_t at = static_cast<std::size_t>((row * imageSize + column) * 4);
                 const int kind = Classify(FloorAt(column, row), margin);
-                if (kind < 0 && std::abs(image[at] - unshadowed[at]) > 1) {
-                    ++litPixelsChanged; // acne, or light leaking the wrong way
+                if (kind < 0) {
+                    ++litPixels;
+                    litPixelsChanged += std::abs(image[at] - unshadowed[at]) > 1 ? 1 : 0; // acne, or leaking light
+                    litPixelsBright += image[at] > ambientOnly[at] + 20 ? 1 : 0;
                 } else if (kind > 0) {
                     ++shadowPixels;
-                    shadowPixelsLit += std::abs(image[at] - ambientOnly) > 1 ? 1 : 0;
+                    shadowPixelsLit += std::abs(image[at] - ambientOnly[at]) > 1 ? 1 : 0;
                 }
             }
         }
         EXPECT_GT(shadowPixels, 200);
+        // The lamp lights the floor well above what stays in the shadow.
+        EXPECT_GT(litPixelsBright, litPixels * 9 / 10);
         EXPECT_EQ(litPixelsChanged, 0);
         EXPECT_EQ(shadowPixelsLit, 0);
     }

@@ -35,6 +35,13 @@ void AssetWriter::WritePngImage(const std::string& relativeName, const std::stri
     Remember(relativeName, group, image);
 }
 
+void AssetWriter::WritePngImage(const std::string& relativeName, const std::string& group, const Image& image,
+                                const Image& alpha)
+{
+    WritePng(image, alpha, PrepareFile(relativeName));
+    Remember(relativeName, group, image);
+}
+
 void AssetWriter::WriteJpgImage(const std::string& relativeName, const std::string& group, const Image& image,
                                 int quality)
 {

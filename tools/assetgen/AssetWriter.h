@@ -29,6 +29,9 @@ class AssetWriter {
     explicit AssetWriter(std::filesystem::path assetFolder);
 
     void WritePngImage(const std::string& relativeName, const std::string& group, const Image& image);
+    // Four channels, alpha from the red of `alpha`; the contact sheet shows the colour.
+    void WritePngImage(const std::string& relativeName, const std::string& group, const Image& image,
+                       const Image& alpha);
     void WriteJpgImage(const std::string& relativeName, const std::string& group, const Image& image, int quality);
     void WriteText(const std::string& relativeName, const std::string& text);
     // A mono 16-bit PCM WAV file of samples in [-1, 1].

@@ -14,7 +14,7 @@ MaterialLayers MakeConcreteCeiling(int size)
     const float boardWidth = static_cast<float>(size) / boards;
     const float tieSpacing = 128.0f * k;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), {}};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), {}, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);
@@ -65,7 +65,7 @@ MaterialLayers MakeLightPanelCeiling(int size)
     const glm::vec2 tile(static_cast<float>(size) / count.x, static_cast<float>(size) / count.y);
     const float barHalf = 2.0f * k;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), {}};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), {}, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);

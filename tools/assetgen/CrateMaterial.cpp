@@ -29,7 +29,7 @@ MaterialLayers MakeCrateFace(int size)
     const float innerSize = s - 2.0f * frame;
     const float plankHeight = innerSize / planks;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), Image(size, size)};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), Image(size, size), Image(size, size)};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 texel(x + 0.5f, y + 0.5f);
@@ -89,6 +89,9 @@ MaterialLayers MakeCrateFace(int size)
             const float woodShine = 0.15f + 0.06f * grain;
             const float steelShine = 0.7f - 0.4f * rust + 0.2f * bolt;
             layers.specular.At(x, y) = Grey(glm::mix(woodShine, steelShine, onFrame));
+            // Hi-vis paint: the brace and the frame glow, the yellow planks a little.
+            const float woodPaint = glm::mix(0.3f, 1.0f, brace) * glm::max(plankFace, brace);
+            layers.paint.At(x, y) = Grey(glm::mix(woodPaint, 0.8f * (1.0f - bolt), onFrame));
         }
     }
     layers.height = BlurWrapped(layers.height, 1);

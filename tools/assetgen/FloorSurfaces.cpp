@@ -14,7 +14,7 @@ MaterialLayers MakeTiledFloor(int size)
     const glm::vec2 tile(static_cast<float>(size) / count.x, static_cast<float>(size) / count.y);
     const float grout = 2.5f * k;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), {}};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), {}, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);
@@ -59,7 +59,7 @@ MaterialLayers MakePlatedFloor(int size)
     const float seam = 2.0f * k;
     const float lugSpacing = 32.0f * k;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), {}};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), {}, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);

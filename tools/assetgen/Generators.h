@@ -17,7 +17,8 @@ void GenerateHitSphere(AssetWriter& writer);
 void GenerateSounds(AssetWriter& writer);
 
 // Writes the colour map, the normal map made from the relief and, when the
-// path is not empty, the specular map. All PNG.
+// path is not empty, the specular map (with the paint as alpha when there is
+// paint). All PNG.
 void WriteMaterialMaps(AssetWriter& writer, const std::string& group, const MaterialLayers& layers,
                        const std::string& diffusePath, const std::string& normalPath, const std::string& specularPath);
 

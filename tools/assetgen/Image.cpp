@@ -57,6 +57,23 @@ void WritePng(const Image& image, const std::string& path)
     }
 }
 
+void WritePng(const Image& image, const Image& alpha, const std::string& path)
+{
+    if (alpha.width != image.width || alpha.height != image.height) {
+        throw std::runtime_error("alpha of another size than the colour for " + path);
+    }
+    const std::vector<std::uint8_t> colour = ToBytes(image);
+    const std::vector<std::uint8_t> cover = ToBytes(alpha);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(image.texels.size() * 4);
+    for (std::size_t i = 0; i < image.texels.size(); ++i) {
+        bytes.insert(bytes.end(), {colour[i * 3], colour[i * 3 + 1], colour[i * 3 + 2], cover[i * 3]});
+    }
+    if (stbi_write_png(path.c_str(), image.width, image.height, 4, bytes.data(), image.width * 4) == 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
 void WriteJpg(const Image& image, const std::string& path, int quality)
 {
     const std::vector<std::uint8_t> bytes = ToBytes(image);

@@ -29,8 +29,10 @@ struct Image {
 // Eight bits per channel, rounded, clamped; three channels.
 std::vector<std::uint8_t> ToBytes(const Image& image);
 
-// Both throw std::runtime_error when the file cannot be written.
+// All three throw std::runtime_error when the file cannot be written.
 void WritePng(const Image& image, const std::string& path);
+// Four channels: the colour of `image` and, as alpha, the red of `alpha` (same size).
+void WritePng(const Image& image, const Image& alpha, const std::string& path);
 void WriteJpg(const Image& image, const std::string& path, int quality);
 
 } // namespace oru::quor::AssetGen

@@ -12,12 +12,17 @@
 
 namespace oru::quor::AssetGen {
 
-// What one material generator produces: colour, relief (texel units) and a
-// grey specular map. Room surfaces leave `specular` empty.
+// What one material generator produces: colour, relief (texel units), a grey
+// specular map and, in `paint`'s red channel, where hi-vis paint covers the
+// surface (0..1, written as the specular map's alpha: the game lets it glow).
+// Room surfaces leave `specular` and `paint` empty. A model's specular map
+// without alpha reads as painted all over, so model materials without paint
+// keep a black `paint`.
 struct MaterialLayers {
     Image albedo;
     HeightField height;
     Image specular;
+    Image paint;
 };
 
 // Signed distance to a rectangle with rounded corners centred on the origin;

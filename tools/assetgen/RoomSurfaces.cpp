@@ -104,8 +104,10 @@ void WriteMaterialMaps(AssetWriter& writer, const std::string& group, const Mate
 {
     writer.WritePngImage(diffusePath, group, layers.albedo);
     writer.WritePngImage(normalPath, group, NormalMapFromHeight(layers.height));
-    if (!specularPath.empty()) {
+    if (!specularPath.empty() && layers.paint.texels.empty()) {
         writer.WritePngImage(specularPath, group, layers.specular);
+    } else if (!specularPath.empty()) {
+        writer.WritePngImage(specularPath, group, layers.specular, layers.paint);
     }
 }
 

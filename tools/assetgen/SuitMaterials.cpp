@@ -41,7 +41,7 @@ PlateSample StaggeredPlate(int x, int y, glm::vec2 plate, glm::ivec2 count, floa
 
 MaterialLayers EmptyLayers(int size)
 {
-    return MaterialLayers{Image(size, size), HeightField(size, size), Image(size, size)};
+    return MaterialLayers{Image(size, size), HeightField(size, size), Image(size, size), Image(size, size)};
 }
 
 } // namespace
@@ -93,6 +93,9 @@ MaterialLayers MakeArmourPlates(int size)
 
             const float shine = 0.55f + 0.1f * brushed + 0.35f * wear + 0.2f * bolt - 0.4f * slats;
             layers.specular.At(x, y) = Grey(glm::mix(0.05f, shine, s.inside));
+            // Hi-vis paint: the raised panels fully, the rest of each plate's
+            // face faintly; not where it wore off, nor in the grooves.
+            layers.paint.At(x, y) = Grey(s.inside * (1.0f - wear) * glm::mix(0.35f, 1.0f, inner));
         }
     }
     layers.height = BlurWrapped(layers.height, 1);
@@ -126,6 +129,8 @@ MaterialLayers MakeAccentPlates(int size)
             paint = glm::mix(paint, glm::vec3(0.80f, 0.80f, 0.78f), chipped);
             layers.albedo.At(x, y) = glm::mix(glm::vec3(0.55f, 0.50f, 0.40f), paint, s.inside);
             layers.specular.At(x, y) = Grey(glm::mix(0.04f, 0.35f + 0.45f * chipped, s.inside));
+            // The markings are hi-vis paint, the orange band brightest, where not chipped.
+            layers.paint.At(x, y) = Grey(s.inside * (1.0f - chipped) * glm::mix(0.6f, 1.0f, band));
         }
     }
     layers.height = BlurWrapped(layers.height, 1);

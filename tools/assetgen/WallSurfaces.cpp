@@ -32,7 +32,7 @@ MaterialLayers MakeBrickWall(int size)
     const float mortar = 1.6f * k;
     const float depth = 4.0f * k;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), {}};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), {}, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);
@@ -83,7 +83,7 @@ MaterialLayers MakePanelWall(int size)
     const glm::vec2 panel(static_cast<float>(size) / count.x, static_cast<float>(size) / count.y);
     const float seam = 2.0f * k;
 
-    MaterialLayers layers{Image(size, size), HeightField(size, size), {}};
+    MaterialLayers layers{Image(size, size), HeightField(size, size), {}, {}};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 uv((x + 0.5f) / size, (y + 0.5f) / size);

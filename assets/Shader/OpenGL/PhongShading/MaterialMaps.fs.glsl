@@ -1,6 +1,8 @@
 #version 330 core
-// Imported models (targets): the room's lights and shadow as on the room's
-// surfaces, with the model's own diffuse, specular and normal maps.
+// Imported models (targets): the room's lights, fill, shadow, exposure and
+// filmic curve as on the room's surfaces, with the model's own diffuse,
+// specular and normal maps. The specular map's alpha marks hi-vis paint, which
+// glows by itself (hiVisGlow) so a target reads in any light.
 //
 // A model whose meshes carry specular or normal maps binds its samplers as
 // "material.texture_*"; one with diffuse maps only binds "texture_diffuse1".
@@ -67,6 +69,13 @@ uniform bool useMaterialMaps;
 uniform PointLight pointLights[MAX_POINT_LIGHTS];
 uniform int NR_POINTLIGHTS_SET;
 uniform vec3 viewPos;
+uniform float exposure; // the player's brightness, rnd_exposure
+// Per light, how far it has to reach across the room being drawn: its distance
+// to the room's centre plus the room's half diagonal, in world units. 0 leaves
+// the light's falloff in world units.
+uniform float lightReach[MAX_POINT_LIGHTS];
+// Light the hi-vis paint gives off, as a share of its own colour; 0: none.
+uniform float hiVisGlow;
 
 uniform bool useDrawColor; // set per mesh for meshes without textures
 uniform vec3 drawColor;
@@ -90,6 +99,12 @@ const float halfTexelAngle = 1.0 / 1024.0;
 const float softSpread = 0.003;
 // Distance range of the shadow-depth view, in world units (about a room).
 const float depthViewRange = 25.0;
+
+// As on the room's surfaces (basic.fs.glsl says why).
+const float reachUnits = 6.0;
+const float fillStrength = 0.3;
+const float fillAway = 0.3;
+const float diffuseWrap = 0.3;
 
 vec3 SurfaceNormal(vec3 geometric)
 {
@@ -172,22 +187,42 @@ vec3 ShadowDepthView(vec3 normal)
     return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
 }
 
-vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, vec3 albedo, vec3 specularColour,
-                            float shadow)
+// The light's falloff at this distance, over the room's reach (see lightReach).
+float Attenuation(PointLight light, float distanceToLight, float reach)
+{
+    float d = reach > 0.0 ? distanceToLight * (reachUnits / reach) : distanceToLight;
+    return 1.0 / (light.constant + light.linear * d + light.quadratic * d * d);
+}
+
+// One light's diffuse and specular light, and its share of the fill (fillShare
+// of its ambient).
+vec3 PointLightContribution(PointLight light, float reach, vec3 normal, vec3 viewDirection, vec3 albedo,
+                            vec3 specularColour, float shadow, float fillShare)
 {
     vec3 toLight = light.position - fs_in.FragPos;
     float distanceToLight = length(toLight);
     vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
-    float diffuseAmount = max(dot(normal, lightDirection), 0.0);
+    float facing = dot(normal, lightDirection);
+    float diffuseAmount = max((facing + diffuseWrap) * (1.0 / (1.0 + diffuseWrap)), 0.0);
     vec3 reflected = reflect(-lightDirection, normal);
     float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(material.shininess, 1.0));
-    float attenuation =
-        1.0 / (light.constant + light.linear * distanceToLight + light.quadratic * distanceToLight * distanceToLight);
 
-    vec3 ambient = light.ambient * albedo;
     vec3 diffuse = light.diffuse * diffuseAmount * albedo;
     vec3 specular = light.diffuse * specularAmount * specularColour;
-    return attenuation * (ambient + (1.0 - shadow) * (diffuse + specular));
+    vec3 fill = light.ambient * albedo * (fillShare * mix(fillAway, 1.0, 0.5 + 0.5 * facing));
+    return fill + Attenuation(light, distanceToLight, reach) * (1.0 - shadow) * (diffuse + specular);
+}
+
+// As on the room's surfaces: colour maps hold sRGB colours.
+vec3 SrgbToLinear(vec3 colour)
+{
+    return colour * colour;
+}
+
+// The room's filmic curve (basic.fs.glsl).
+vec3 ToneMap(vec3 colour)
+{
+    return clamp((colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14), 0.0, 1.0);
 }
 
 void main()
@@ -200,25 +235,30 @@ void main()
 
     vec3 albedo;
     vec3 specularColour;
+    float paint = 0.0;
     if (useDrawColor) {
         albedo = drawColor;
         specularColour = plainSpecular;
     } else if (useMaterialMaps) {
-        albedo = texture(material.texture_diffuse1, fs_in.TexCoords).rgb;
-        specularColour = texture(material.texture_specular1, fs_in.TexCoords).rgb;
+        albedo = SrgbToLinear(texture(material.texture_diffuse1, fs_in.TexCoords).rgb);
+        vec4 specularMap = texture(material.texture_specular1, fs_in.TexCoords);
+        specularColour = specularMap.rgb;
+        paint = specularMap.a;
     } else {
-        albedo = texture(texture_diffuse1, fs_in.TexCoords).rgb;
+        albedo = SrgbToLinear(texture(texture_diffuse1, fs_in.TexCoords).rgb);
         specularColour = plainSpecular;
     }
     vec3 normal = SurfaceNormal(geometricNormal);
     vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
 
     int lightCount = LIGHT_COUNT;
-    vec3 colour = vec3(0.0);
+    float fillShare = fillStrength / float(max(lightCount, 1));
+    vec3 colour = hiVisGlow * paint * albedo;
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
         float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
-        colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, specularColour, shadow);
+        colour += PointLightContribution(pointLights[i], lightReach[i], normal, viewDirection, albedo, specularColour,
+                                         shadow, fillShare);
     }
-    FragColor = vec4(colour * addedColor, 1.0);
+    FragColor = vec4(ToneMap(exposure * colour * addedColor), 1.0);
 }

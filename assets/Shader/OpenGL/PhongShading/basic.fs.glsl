@@ -1,6 +1,8 @@
 #version 330 core
 // Room surfaces: Phong lighting from the room's point lights, optional normal
-// mapping and the room's omnidirectional shadow, cast by its first light.
+// mapping and the room's omnidirectional shadow, cast by its first light. The
+// sum is scaled by the exposure and rolled through a filmic curve; the window's
+// framebuffer encodes it to sRGB.
 
 // A room gets its own light or borrows those of the rooms it links to; no room
 // of a generated floor reaches this many.
@@ -61,6 +63,11 @@ uniform Material smpMaterial;
 uniform PointLight pointLights[MAX_POINT_LIGHTS];
 uniform int NR_POINTLIGHTS_SET;
 uniform vec3 viewPos;
+uniform float exposure; // the player's brightness, rnd_exposure
+// Per light, how far it has to reach across the room being drawn: its distance
+// to the room's centre plus the room's half diagonal, in world units. 0 leaves
+// the light's falloff in world units.
+uniform float lightReach[MAX_POINT_LIGHTS];
 
 uniform int useTexture;     // 0: flat drawColor
 uniform bool useDrawColor;  // set per mesh for meshes without textures
@@ -83,6 +90,22 @@ const float halfTexelAngle = 1.0 / 1024.0;
 const float softSpread = 0.003;
 // Distance range of the shadow-depth view, in world units (about a room).
 const float depthViewRange = 25.0;
+
+// The distance a light's falloff sees at its full reach: the design's light
+// fades too fast for rooms 20 to 50 units across, so distances are measured in
+// reaches and every room is lit to its corners, whatever its size.
+const float reachUnits = 6.0;
+// Light passed around by the walls, from each light's ambient, shared among
+// the room's lights: no falloff and no shadow, so no surface of a room goes
+// black, not even in a room lit only through its door. Surfaces turned away
+// from a light take fillAway of its share; the rest comes with facing it, so
+// corners still read where the direct light is faint.
+const float fillStrength = 0.3;
+const float fillAway = 0.3;
+// The light wraps this far past a surface's edge-on angle, as a light with a
+// body would: a floor lit at a grazing angle still takes a fair share, so the
+// shadows on it read, and the turn from light to dark is soft.
+const float diffuseWrap = 0.3;
 
 vec3 SurfaceNormal(vec3 geometric)
 {
@@ -165,21 +188,44 @@ vec3 ShadowDepthView(vec3 normal)
     return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
 }
 
-vec3 PointLightContribution(PointLight light, vec3 normal, vec3 viewDirection, vec3 albedo, float shadow)
+// The light's falloff at this distance, over the room's reach (see lightReach).
+float Attenuation(PointLight light, float distanceToLight, float reach)
+{
+    float d = reach > 0.0 ? distanceToLight * (reachUnits / reach) : distanceToLight;
+    return 1.0 / (light.constant + light.linear * d + light.quadratic * d * d);
+}
+
+// One light's diffuse and specular light, and its share of the fill (fillShare
+// of its ambient).
+vec3 PointLightContribution(PointLight light, float reach, vec3 normal, vec3 viewDirection, vec3 albedo, float shadow,
+                            float fillShare)
 {
     vec3 toLight = light.position - fs_in.FragPos;
     float distanceToLight = length(toLight);
     vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
-    float diffuseAmount = max(dot(normal, lightDirection), 0.0);
+    float facing = dot(normal, lightDirection);
+    float diffuseAmount = max((facing + diffuseWrap) * (1.0 / (1.0 + diffuseWrap)), 0.0);
     vec3 reflected = reflect(-lightDirection, normal);
     float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
-    float attenuation =
-        1.0 / (light.constant + light.linear * distanceToLight + light.quadratic * distanceToLight * distanceToLight);
 
-    vec3 ambient = light.ambient * smpMaterial.ambient * albedo;
     vec3 diffuse = light.diffuse * diffuseAmount * smpMaterial.diffuse * albedo;
     vec3 specular = light.diffuse * specularAmount * smpMaterial.specular;
-    return attenuation * (ambient + (1.0 - shadow) * (diffuse + specular));
+    vec3 fill = light.ambient * smpMaterial.ambient * albedo * fillShare * mix(fillAway, 1.0, 0.5 + 0.5 * facing);
+    return fill + Attenuation(light, distanceToLight, reach) * (1.0 - shadow) * (diffuse + specular);
+}
+
+// Colour maps hold sRGB colours (as painted) but are read as they are stored:
+// squaring is close to their decoding, at a fraction of its cost.
+vec3 SrgbToLinear(vec3 colour)
+{
+    return colour * colour;
+}
+
+// A filmic curve (a fit of the ACES reference curve): a short toe keeps dark
+// corners dark, the shoulder rolls highlights off instead of clipping them.
+vec3 ToneMap(vec3 colour)
+{
+    return clamp((colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14), 0.0, 1.0);
 }
 
 void main()
@@ -190,16 +236,19 @@ void main()
         return;
     }
 
-    vec3 albedo = (useDrawColor || useTexture == 0) ? drawColor : texture(texture_diffuse1, fs_in.TexCoords).rgb;
+    vec3 albedo = (useDrawColor || useTexture == 0) ? drawColor
+                                                    : SrgbToLinear(texture(texture_diffuse1, fs_in.TexCoords).rgb);
     vec3 normal = SurfaceNormal(geometricNormal);
     vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
 
     int lightCount = LIGHT_COUNT;
+    float fillShare = fillStrength / float(max(lightCount, 1));
     vec3 colour = vec3(0.0);
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
         float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
-        colour += PointLightContribution(pointLights[i], normal, viewDirection, albedo, shadow);
+        colour += PointLightContribution(pointLights[i], lightReach[i], normal, viewDirection, albedo, shadow,
+                                         fillShare);
     }
-    FragColor = vec4(colour * addedColor, 1.0);
+    FragColor = vec4(ToneMap(exposure * colour * addedColor), 1.0);
 }
