@@ -14,15 +14,16 @@ std::vector<glm::vec3> DisplacedLightPositions(const std::vector<PointLight>& li
     return positions;
 }
 
-float LightReach(const oru::pcg::Room& room, const glm::vec3& position)
+float LightFalloff(const oru::pcg::Room& room, const glm::vec3& position)
 {
     const glm::vec3 centre(room.centre[0], room.centre[1], room.centre[2]);
-    return glm::length(position - centre) + 0.5f * std::hypot(room.width, room.depth);
+    const float reach = glm::length(position - centre) + 0.5f * std::hypot(room.width, room.depth);
+    return reach > 0.0f ? falloffAtReach / reach : 0.0f;
 }
 
-std::string LightReachUniformName(std::int32_t index)
+std::string LightFalloffUniformName(std::int32_t index)
 {
-    return "lightReach[" + std::to_string(index) + "]";
+    return "lightFalloff[" + std::to_string(index) + "]";
 }
 
 void SetRoomLightUniforms(const Resources::Shader& program, const std::vector<PointLight>& lights,
@@ -33,7 +34,7 @@ void SetRoomLightUniforms(const Resources::Shader& program, const std::vector<Po
         const auto index = static_cast<std::int32_t>(i);
         SetPointLightUniforms(lights[i], program.Id(), positions[i], index);
         program.SetVec3(LightPositionUniformName(index), positions[i]);
-        program.SetFloat(LightReachUniformName(index), LightReach(room, positions[i]));
+        program.SetFloat(LightFalloffUniformName(index), LightFalloff(room, positions[i]));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "render/PointLight.h"
+#include "render/RoomLighting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,6 +41,51 @@ TEST(PointLightTest, DefaultsAreTheLevelLight)
     EXPECT_EQ(light.constant, 1.0f);
     EXPECT_EQ(light.linear, 0.25f);
     EXPECT_EQ(light.quadratic, 0.06f);
+}
+
+// A light fades over the way it has to reach across the room it lights: in
+// falloff units the room's farthest floor corner is never beyond
+// falloffAtReach, and a room's own light at its centre reaches exactly that
+// far along the floor, whatever the room's size; so does one borrowed from
+// the room across a door, or one swung away by the animation.
+TEST(PointLightTest, FalloffReachesTheRoomsFarthestCornerWhateverItsSize)
+{
+    using oru::quor::Renderer::OpenGL::falloffAtReach;
+    using oru::quor::Renderer::OpenGL::LightFalloff;
+    struct Case {
+        const char* what;
+        float width;
+        float depth;
+        glm::vec3 light; // relative to the room's centre
+        bool centred;
+    };
+    const std::vector<Case> cases{
+        {"small room, own light", 16.0f, 16.0f, glm::vec3(0.0f), true},
+        {"large room, own light", 50.0f, 30.0f, glm::vec3(0.0f), true},
+        {"start room, light of the room across the door", 12.0f, 12.0f, glm::vec3(0.0f, 0.0f, 21.0f), false},
+        {"corridor, light of a room at its end", 3.0f, 9.0f, glm::vec3(0.0f, 0.0f, -18.0f), false},
+        {"own light swung away", 20.0f, 40.0f, glm::vec3(5.0f, 0.0f, 0.0f), false},
+    };
+    for (const Case& c : cases) {
+        oru::pcg::Room room;
+        room.centre = {10.0f, 0.0f, -30.0f};
+        room.width = c.width;
+        room.depth = c.depth;
+        const glm::vec3 centre(10.0f, 0.0f, -30.0f);
+        const float falloff = LightFalloff(room, centre + c.light);
+        float farthest = 0.0f;
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float z : {-0.5f, 0.5f}) {
+                const glm::vec3 corner = centre + glm::vec3(x * c.width, 0.0f, z * c.depth);
+                farthest = std::max(farthest, glm::length(corner - (centre + c.light)));
+            }
+        }
+        EXPECT_GT(falloff, 0.0f) << c.what;
+        EXPECT_LE(farthest * falloff, falloffAtReach * 1.0001f) << c.what;
+        if (c.centred) {
+            EXPECT_NEAR(farthest * falloff, falloffAtReach, 1e-4f) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -70,10 +70,10 @@ uniform PointLight pointLights[MAX_POINT_LIGHTS];
 uniform int NR_POINTLIGHTS_SET;
 uniform vec3 viewPos;
 uniform float exposure; // the player's brightness, rnd_exposure
-// Per light, how far it has to reach across the room being drawn: its distance
-// to the room's centre plus the room's half diagonal, in world units. 0 leaves
-// the light's falloff in world units.
-uniform float lightReach[MAX_POINT_LIGHTS];
+// Per light, what a world unit counts for in its falloff in the room being
+// drawn: the light fades over the way it has to reach across the room, not
+// over world units (the renderer's LightFalloff says how). 0: no falloff.
+uniform float lightFalloff[MAX_POINT_LIGHTS];
 // Light the hi-vis paint gives off, as a share of its own colour; 0: none.
 uniform float hiVisGlow;
 
@@ -101,7 +101,6 @@ const float softSpread = 0.003;
 const float depthViewRange = 25.0;
 
 // As on the room's surfaces (basic.fs.glsl says why).
-const float reachUnits = 6.0;
 const float fillStrength = 0.3;
 const float fillAway = 0.3;
 const float diffuseWrap = 0.3;
@@ -187,16 +186,16 @@ vec3 ShadowDepthView(vec3 normal)
     return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
 }
 
-// The light's falloff at this distance, over the room's reach (see lightReach).
-float Attenuation(PointLight light, float distanceToLight, float reach)
+// The light's falloff at this distance, scaled to the room (see lightFalloff).
+float Attenuation(PointLight light, float distanceToLight, float falloff)
 {
-    float d = reach > 0.0 ? distanceToLight * (reachUnits / reach) : distanceToLight;
+    float d = distanceToLight * falloff;
     return 1.0 / (light.constant + light.linear * d + light.quadratic * d * d);
 }
 
 // One light's diffuse and specular light, and its share of the fill (fillShare
 // of its ambient).
-vec3 PointLightContribution(PointLight light, float reach, vec3 normal, vec3 viewDirection, vec3 albedo,
+vec3 PointLightContribution(PointLight light, float falloff, vec3 normal, vec3 viewDirection, vec3 albedo,
                             vec3 specularColour, float shadow, float fillShare)
 {
     vec3 toLight = light.position - fs_in.FragPos;
@@ -210,7 +209,7 @@ vec3 PointLightContribution(PointLight light, float reach, vec3 normal, vec3 vie
     vec3 diffuse = light.diffuse * diffuseAmount * albedo;
     vec3 specular = light.diffuse * specularAmount * specularColour;
     vec3 fill = light.ambient * albedo * (fillShare * mix(fillAway, 1.0, 0.5 + 0.5 * facing));
-    return fill + Attenuation(light, distanceToLight, reach) * (1.0 - shadow) * (diffuse + specular);
+    return fill + Attenuation(light, distanceToLight, falloff) * (1.0 - shadow) * (diffuse + specular);
 }
 
 // As on the room's surfaces: colour maps hold sRGB colours.
@@ -222,7 +221,7 @@ vec3 SrgbToLinear(vec3 colour)
 // The room's filmic curve (basic.fs.glsl).
 vec3 ToneMap(vec3 colour)
 {
-    return clamp((colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14), 0.0, 1.0);
+    return (colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14);
 }
 
 void main()
@@ -257,7 +256,7 @@ void main()
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
         float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
-        colour += PointLightContribution(pointLights[i], lightReach[i], normal, viewDirection, albedo, specularColour,
+        colour += PointLightContribution(pointLights[i], lightFalloff[i], normal, viewDirection, albedo, specularColour,
                                          shadow, fillShare);
     }
     FragColor = vec4(ToneMap(exposure * colour * addedColor), 1.0);

@@ -64,10 +64,10 @@ uniform PointLight pointLights[MAX_POINT_LIGHTS];
 uniform int NR_POINTLIGHTS_SET;
 uniform vec3 viewPos;
 uniform float exposure; // the player's brightness, rnd_exposure
-// Per light, how far it has to reach across the room being drawn: its distance
-// to the room's centre plus the room's half diagonal, in world units. 0 leaves
-// the light's falloff in world units.
-uniform float lightReach[MAX_POINT_LIGHTS];
+// Per light, what a world unit counts for in its falloff in the room being
+// drawn: the light fades over the way it has to reach across the room, not
+// over world units (the renderer's LightFalloff says how). 0: no falloff.
+uniform float lightFalloff[MAX_POINT_LIGHTS];
 
 uniform int useTexture;     // 0: flat drawColor
 uniform bool useDrawColor;  // set per mesh for meshes without textures
@@ -91,10 +91,6 @@ const float softSpread = 0.003;
 // Distance range of the shadow-depth view, in world units (about a room).
 const float depthViewRange = 25.0;
 
-// The distance a light's falloff sees at its full reach: the design's light
-// fades too fast for rooms 20 to 50 units across, so distances are measured in
-// reaches and every room is lit to its corners, whatever its size.
-const float reachUnits = 6.0;
 // Light passed around by the walls, from each light's ambient, shared among
 // the room's lights: no falloff and no shadow, so no surface of a room goes
 // black, not even in a room lit only through its door. Surfaces turned away
@@ -188,16 +184,16 @@ vec3 ShadowDepthView(vec3 normal)
     return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
 }
 
-// The light's falloff at this distance, over the room's reach (see lightReach).
-float Attenuation(PointLight light, float distanceToLight, float reach)
+// The light's falloff at this distance, scaled to the room (see lightFalloff).
+float Attenuation(PointLight light, float distanceToLight, float falloff)
 {
-    float d = reach > 0.0 ? distanceToLight * (reachUnits / reach) : distanceToLight;
+    float d = distanceToLight * falloff;
     return 1.0 / (light.constant + light.linear * d + light.quadratic * d * d);
 }
 
 // One light's diffuse and specular light, and its share of the fill (fillShare
 // of its ambient).
-vec3 PointLightContribution(PointLight light, float reach, vec3 normal, vec3 viewDirection, vec3 albedo, float shadow,
+vec3 PointLightContribution(PointLight light, float falloff, vec3 normal, vec3 viewDirection, vec3 albedo, float shadow,
                             float fillShare)
 {
     vec3 toLight = light.position - fs_in.FragPos;
@@ -206,12 +202,16 @@ vec3 PointLightContribution(PointLight light, float reach, vec3 normal, vec3 vie
     float facing = dot(normal, lightDirection);
     float diffuseAmount = max((facing + diffuseWrap) * (1.0 / (1.0 + diffuseWrap)), 0.0);
     vec3 reflected = reflect(-lightDirection, normal);
-    float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(smpMaterial.shininess, 1.0));
+    // Schlick's stand-in for pow(cosine, shininess): a room's walls never shine
+    // (their specular colour is black), so the costly power buys nothing here.
+    float cosine = max(dot(viewDirection, reflected), 0.0);
+    float shininess = max(smpMaterial.shininess, 1.0);
+    float specularAmount = cosine / (shininess - shininess * cosine + cosine);
 
     vec3 diffuse = light.diffuse * diffuseAmount * smpMaterial.diffuse * albedo;
     vec3 specular = light.diffuse * specularAmount * smpMaterial.specular;
     vec3 fill = light.ambient * smpMaterial.ambient * albedo * fillShare * mix(fillAway, 1.0, 0.5 + 0.5 * facing);
-    return fill + Attenuation(light, distanceToLight, reach) * (1.0 - shadow) * (diffuse + specular);
+    return fill + Attenuation(light, distanceToLight, falloff) * (1.0 - shadow) * (diffuse + specular);
 }
 
 // Colour maps hold sRGB colours (as painted) but are read as they are stored:
@@ -225,7 +225,8 @@ vec3 SrgbToLinear(vec3 colour)
 // corners dark, the shoulder rolls highlights off instead of clipping them.
 vec3 ToneMap(vec3 colour)
 {
-    return clamp((colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14), 0.0, 1.0);
+    // Never below 0; the little above 1 it reaches is clamped by the picture's 8 bits.
+    return (colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14);
 }
 
 void main()
@@ -247,7 +248,7 @@ void main()
     for (int i = 0; i < lightCount; ++i) {
         // The geometric normal decides the shadow: a normal map must not move it.
         float shadow = (i == 0 && SHADOWS != 0) ? ShadowOfFirstLight(geometricNormal) : 0.0;
-        colour += PointLightContribution(pointLights[i], lightReach[i], normal, viewDirection, albedo, shadow,
+        colour += PointLightContribution(pointLights[i], lightFalloff[i], normal, viewDirection, albedo, shadow,
                                          fillShare);
     }
     FragColor = vec4(ToneMap(exposure * colour * addedColor), 1.0);
