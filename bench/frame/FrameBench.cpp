@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -362,9 +363,18 @@ class FrameBench {
     }
 
     // The scene pass's pictures of the frames Run times at the defaults, as
-    // dir/walk-NN.png, to compare what two builds draw.
+    // dir/walk-NN.png, to compare what two builds draw. Written as the window
+    // shows them: with gamma correction on, its framebuffer encodes the scene's
+    // linear values to sRGB.
     void WritePictures(const std::filesystem::path& dir, int count)
     {
+        std::array<std::uint8_t, 256> shown{};
+        const bool gamma = Settings::Instance().boolSettings.at(BoolSetting::GammaCorrection);
+        for (std::size_t value = 0; value < shown.size(); ++value) {
+            const double linear = static_cast<double>(value) / 255.0;
+            const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+            shown[value] = static_cast<std::uint8_t>(std::lround(255.0 * (gamma ? encoded : linear)));
+        }
         UseFloor(10);
         Settings::Instance().shadowMode = 2;
         renderer.renderEveryShadowMap = false;
@@ -386,6 +396,9 @@ class FrameBench {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            for (std::uint8_t& value : pixels) {
+                value = shown[value];
+            }
             char name[32];
             std::snprintf(name, sizeof name, "walk-%02d.png", i);
             stbi_flip_vertically_on_write(1);
