@@ -3,8 +3,8 @@
 #   xvfb-run -a -s "-screen 0 1280x720x24" sh scripts/level-screenshots.sh BUILD_DIR OUT_DIR [SEED]
 # Runs the game on a fixed seed, then takes a picture after each key: the start
 # room facing its door at the default shadow mode (2), F12 through modes 3, 0
-# and 1, back to 2 with F12, normal mapping on (F11), light markers on (F8),
-# then walks through the door into the next room and turns back towards the
+# and 1, back to 2 with F12, normal mapping on (F11), light markers on (F8)
+# and off again, then walks through the door into the next room and turns back towards the
 # wall beside the door (with the default seed, the wall the room's first target
 # throws its shadow on) and takes it in modes 2, 3 and 0.
 set -eu
@@ -43,6 +43,7 @@ key F12
 key F11; shot level-normalmap
 key F11
 key F8; shot level-lights
+key F8
 # The first cursor event only sets the reference point.
 xdotool windowfocus "$wid" mousemove_relative -- 1 0; settle
 # Walk until the camera report (F6) shows the player WALK units from the start:

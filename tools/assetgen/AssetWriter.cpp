@@ -40,6 +40,8 @@ void AssetWriter::WritePngImage(const std::string& relativeName, const std::stri
 {
     WritePng(image, alpha, PrepareFile(relativeName));
     Remember(relativeName, group, image);
+    // The alpha shown beside it, under a name no file has.
+    Remember(relativeName.substr(0, relativeName.rfind('.')) + "_alpha", group, alpha);
 }
 
 void AssetWriter::WriteJpgImage(const std::string& relativeName, const std::string& group, const Image& image,

@@ -29,7 +29,8 @@ class AssetWriter {
     explicit AssetWriter(std::filesystem::path assetFolder);
 
     void WritePngImage(const std::string& relativeName, const std::string& group, const Image& image);
-    // Four channels, alpha from the red of `alpha`; the contact sheet shows the colour.
+    // Four channels, alpha from the red of `alpha`; the contact sheet shows the
+    // colour and, beside it as "<name>_alpha", the alpha.
     void WritePngImage(const std::string& relativeName, const std::string& group, const Image& image,
                        const Image& alpha);
     void WriteJpgImage(const std::string& relativeName, const std::string& group, const Image& image, int quality);
