@@ -16,6 +16,7 @@
 #include "support/ScenePictures.h"
 
 #include "config/Settings.h"
+#include "game/GameSession.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"

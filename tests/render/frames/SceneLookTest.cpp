@@ -4,6 +4,7 @@
 // on the floor still reads as a shadow; the player's brightness setting works
 // the right way round. The brightness bench measures the same on many seeds.
 #include "level/LevelRendererFixture.h"
+#include "support/RendererSteps.h"
 #include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ class SceneLookTest : public LevelRendererTest {
     // The picture a game starts with: the start room, facing its door.
     static T::ScenePicture FirstView()
     {
-        renderer->InitCamera();
+        Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
         return Settled();
     }
 
