@@ -1,5 +1,7 @@
 #include "app/Fullscreen.h"
 
+#include "config/Settings.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -73,6 +75,21 @@ void ToggleFullscreen(GLFWwindow* window)
     glfwGetWindowPos(window, &p.x, &p.y);
     glfwGetWindowSize(window, &p.width, &p.height);
     glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+} // namespace oru::quor::App
+
+namespace oru::quor::App {
+
+void KeepWindowedSize(GLFWwindow* window)
+{
+    const WindowPlace& p = windowedPlace;
+    if (window == nullptr || glfwGetWindowMonitor(window) == nullptr || p.width <= 0 || p.height <= 0) {
+        return;
+    }
+    Settings& settings = Settings::Instance();
+    settings.intSettings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(p.width);
+    settings.intSettings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(p.height);
 }
 
 } // namespace oru::quor::App

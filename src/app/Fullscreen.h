@@ -13,4 +13,9 @@ GLFWmonitor* MonitorOfWindow(GLFWwindow* window);
 // mode; a fullscreen window goes back to the size and place it had before.
 void ToggleFullscreen(GLFWwindow* window);
 
+// Before the settings are saved: a fullscreen window's settings hold the
+// screen's size, but the size to save is the window's own, which it had
+// before it went fullscreen.
+void KeepWindowedSize(GLFWwindow* window);
+
 } // namespace oru::quor::App

@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     }
 
     // Only a normal end saves, so a failed start-up leaves the file as it was.
+    App::KeepWindowedSize(renderer.window.handle);
     settings.Save();
     std::exit(0);
 }

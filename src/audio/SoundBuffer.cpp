@@ -1,8 +1,12 @@
 #include "audio/SoundBuffer.h"
 
+#include "tools/FileRead.h"
+
 #include <AL/al.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -10,12 +14,53 @@ namespace oru::quor::Audio {
 
 namespace {
 
+// The file's bytes in memory, read as libsndfile's virtual file: the file
+// itself was read once with a limit, so a FIFO or a device in its place can
+// neither hang nor flood the decoder.
+struct MemoryFile {
+    std::string bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t MemoryLength(void* data)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(data)->bytes.size());
+}
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* data)
+{
+    auto* memory = static_cast<MemoryFile*>(data);
+    const sf_count_t base = whence == SEEK_CUR ? memory->at : whence == SEEK_END ? MemoryLength(data) : 0;
+    memory->at = std::clamp<sf_count_t>(base + offset, 0, MemoryLength(data));
+    return memory->at;
+}
+
+sf_count_t MemoryRead(void* target, sf_count_t count, void* data)
+{
+    auto* memory = static_cast<MemoryFile*>(data);
+    const sf_count_t length = std::clamp<sf_count_t>(count, 0, MemoryLength(data) - memory->at);
+    std::memcpy(target, memory->bytes.data() + memory->at, static_cast<std::size_t>(length));
+    memory->at += length;
+    return length;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t MemoryTell(void* data)
+{
+    return static_cast<MemoryFile*>(data)->at;
+}
+
 // Closes the file on every way out of Load.
 struct SoundFile {
-    // Before file: sf_open fills it.
+    // Before file: sf_open_virtual fills it.
     SF_INFO info{};
+    SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
     SNDFILE* file = nullptr;
-    explicit SoundFile(const std::string& path) : file(sf_open(path.c_str(), SFM_READ, &info)) {}
+    explicit SoundFile(MemoryFile& memory) : file(sf_open_virtual(&io, SFM_READ, &info, &memory)) {}
     ~SoundFile()
     {
         if (file != nullptr) {
@@ -28,12 +73,18 @@ struct SoundFile {
 
 // Longer than any sound of the game; a larger header is a damaged file.
 constexpr sf_count_t maxFrames = 10 * 48000;
+// Room for maxFrames of stereo 32-bit samples and a header.
+constexpr std::size_t soundFileLimit = 4 * 1024 * 1024;
 
 } // namespace
 
 std::optional<SoundBuffer> SoundBuffer::Load(const std::string& path, std::string& error)
 {
-    const SoundFile sound(path);
+    MemoryFile memory;
+    if (ReadRegularFile(path, soundFileLimit, memory.bytes, error) != FileRead::Read) {
+        return std::nullopt;
+    }
+    const SoundFile sound(memory);
     if (sound.file == nullptr) {
         error = sf_strerror(nullptr);
         return std::nullopt;

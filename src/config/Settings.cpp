@@ -1,19 +1,24 @@
 #include "config/Settings.h"
 
+#include "tools/FileRead.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <variant>
 
+#include <fcntl.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 namespace oru::quor {
@@ -26,9 +31,34 @@ bool EntryExists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
+// A settings file is a few hundred bytes; this is far beyond any a player
+// writes, and small enough that reading it never holds up the start.
+constexpr std::size_t settingsFileLimit = 1024 * 1024;
+// Per-line messages shown before the rest are only counted: a damaged or
+// foreign file must not flood the console.
+constexpr std::size_t shownLineMessages = 50;
+
+// A number as read from the front of a value text, and whether more than white
+// space follows it.
+template <typename T> struct LeadingNumber {
+    T value;
+    bool trailing;
+};
+
+bool OnlySpaceFrom(const char* cursor)
+{
+    while (*cursor != '\0') {
+        if (std::isspace(static_cast<unsigned char>(*cursor)) == 0) {
+            return false;
+        }
+        ++cursor;
+    }
+    return true;
+}
+
 // strtoul semantics (leading white space skipped, stops at the first non-digit),
 // but a value that converts nothing, is negative or does not fit 32 bits is rejected.
-std::optional<std::uint32_t> ParseUnsigned(const std::string& text)
+std::optional<LeadingNumber<std::uint32_t>> ParseUnsigned(const std::string& text)
 {
     const char* begin = text.c_str();
     const char* cursor = begin;
@@ -46,11 +76,11 @@ std::optional<std::uint32_t> ParseUnsigned(const std::string& text)
     if (end == begin || errno == ERANGE || value > std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(value);
+    return LeadingNumber<std::uint32_t>{static_cast<std::uint32_t>(value), !OnlySpaceFrom(end)};
 }
 
 // strtof semantics; nothing converted, overflow and NaN are rejected.
-std::optional<float> ParseFloat(const std::string& text)
+std::optional<LeadingNumber<float>> ParseFloat(const std::string& text)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
@@ -59,7 +89,23 @@ std::optional<float> ParseFloat(const std::string& text)
     if (end == begin || !std::isfinite(value)) {
         return std::nullopt;
     }
-    return value;
+    return LeadingNumber<float>{value, !OnlySpaceFrom(end)};
+}
+
+// A range bound as the player would write it: 0.001, 1000000, 4294967295.
+std::string FormatBound(double bound)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", bound);
+    return text;
+}
+
+// A float as the saved file writes it.
+std::string FormatFloat(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }
 
 template <typename... Ts> struct Overloaded : Ts... {
@@ -67,9 +113,9 @@ template <typename... Ts> struct Overloaded : Ts... {
 };
 template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-// A key as it can be shown on a terminal: bytes that are not printable ASCII
-// are written as \xNN, so a binary file cannot send control sequences, and a
-// very long key is cut.
+// A key or value as it can be shown on a terminal: bytes that are not printable
+// ASCII are written as \xNN, so a binary file cannot send control sequences,
+// and a very long text is cut.
 std::string PrintableKey(const std::string& key)
 {
     constexpr std::size_t longestShown = 64;
@@ -163,24 +209,34 @@ bool Settings::Save()
 
 bool Settings::ReadLines(const std::string& path, std::vector<std::string>& lines)
 {
-    std::ifstream in(path);
-    // A directory opens as a stream on Linux but cannot be read.
-    std::error_code error;
-    if (!in.is_open() || std::filesystem::is_directory(path, error)) {
-        std::cout << "ERROR: could not open settings file: " << path << std::endl;
+    std::string content;
+    std::string reason;
+    if (ReadRegularFile(path, settingsFileLimit, content, reason) != FileRead::Read) {
+        std::cout << "ERROR: could not open settings file: " << path << " (" << reason << ")" << std::endl;
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) {
-            lines.push_back(line);
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const std::size_t end = std::min(content.find('\n', start), content.size());
+        if (end > start) {
+            lines.push_back(content.substr(start, end - start));
         }
+        start = end + 1;
     }
     return true;
 }
 
 bool Settings::ApplyLines(const std::vector<std::string>& lines)
 {
+    std::size_t unshown = 0;
+    const auto say = [&unshown, shown = std::size_t{0}](const std::string& message) mutable {
+        if (shown < shownLineMessages) {
+            std::cout << message << std::endl;
+            ++shown;
+        } else {
+            ++unshown;
+        }
+    };
     for (const std::string& line : lines) {
         // Only the space separates key and value; a line without one is both.
         const auto blank = line.find(' ');
@@ -188,43 +244,79 @@ bool Settings::ApplyLines(const std::vector<std::string>& lines)
         const std::string value = blank == std::string::npos ? line : line.substr(blank + 1);
 
         if (const SettingRow* row = FindSettingRow(rows, key)) {
-            if (!Apply(*row, value)) {
-                std::cout << "ERROR: invalid value for setting key: " << key << std::endl;
+            std::string message;
+            Apply(*row, value, message);
+            if (!message.empty()) {
+                say(message);
             }
         } else {
-            std::cout << "ERROR: unable to find setting key: " << PrintableKey(key) << std::endl;
+            say("ERROR: unable to find setting key: " + PrintableKey(key));
         }
+    }
+    if (unshown > 0) {
+        std::cout << "ERROR: " << unshown << " more settings lines with problems were not listed" << std::endl;
     }
     return true;
 }
 
-bool Settings::Apply(const SettingRow& row, const std::string& value)
+bool Settings::Apply(const SettingRow& row, const std::string& value, std::string& message)
 {
-    const auto inRange = [&row](double number) { return number >= row.minimum && number <= row.maximum; };
+    const std::string shown = "\"" + PrintableKey(value) + "\"";
+    const std::string invalid = "ERROR: invalid value for setting key: " + std::string(row.key) + ": " + shown;
+    const std::string outside = invalid + " is outside " + FormatBound(row.minimum) + " to " + FormatBound(row.maximum);
+    // The leading number is taken, as strtoul and strtof read it; text after it
+    // is no part of it, and the player is told which number was taken.
+    const auto readAs = [&](const std::string& number) {
+        message = "WARNING: setting key " + std::string(row.key) + ": " + shown + " read as " + number;
+    };
+    const auto wholeNumber = [&]() -> std::optional<std::uint32_t> {
+        const auto number = ParseUnsigned(value);
+        if (!number) {
+            message = invalid + " is not a whole number from 0 to " + FormatBound(anyUnsigned);
+            return std::nullopt;
+        }
+        if (number->value < row.minimum || number->value > row.maximum) {
+            message = outside;
+            return std::nullopt;
+        }
+        if (number->trailing) {
+            readAs(std::to_string(number->value));
+        }
+        return number->value;
+    };
     return std::visit(Overloaded{
                           [&](IntSetting id) {
-                              const auto number = ParseUnsigned(value);
-                              if (number && inRange(*number)) {
+                              const auto number = wholeNumber();
+                              if (number) {
                                   intSettings[id] = *number;
-                                  return true;
                               }
-                              return false;
+                              return number.has_value();
                           },
                           [&](FloatSetting id) {
                               const auto number = ParseFloat(value);
-                              if (number && inRange(*number)) {
-                                  floatSettings[id] = *number;
-                                  return true;
+                              if (!number) {
+                                  message = invalid + " is not a finite number";
+                                  return false;
                               }
-                              return false;
+                              // In float, as the value is stored: 0.01 as a float lies
+                              // just under 0.01 as a double, and must still count as 0.01.
+                              if (number->value < static_cast<float>(row.minimum) ||
+                                  number->value > static_cast<float>(row.maximum)) {
+                                  message = outside;
+                                  return false;
+                              }
+                              if (number->trailing) {
+                                  readAs(FormatFloat(number->value));
+                              }
+                              floatSettings[id] = number->value;
+                              return true;
                           },
                           [&](BoolSetting id) {
-                              const auto number = ParseUnsigned(value);
-                              if (number && inRange(*number)) {
+                              const auto number = wholeNumber();
+                              if (number) {
                                   boolSettings[id] = *number != 0;
-                                  return true;
                               }
-                              return false;
+                              return number.has_value();
                           },
                       },
                       row.id);
@@ -246,38 +338,100 @@ std::string Settings::Serialize() const
     return out.str();
 }
 
+namespace {
+
+// Names of temporary files, unique within the process; the process id makes
+// them unique between two games saving into one folder at once.
+std::atomic<unsigned> saveCount{0};
+
+// Follows the links from path to the entry the last one names, which need not
+// exist (a dangling link names the file to create). False, with why in reason,
+// when a link cannot be read or the links go round in a loop.
+bool FollowLinks(const std::string& path, std::filesystem::path& target, std::string& reason)
+{
+    // As many as the kernel follows itself before it gives up (ELOOP).
+    constexpr int mostLinks = 40;
+    target = path;
+    for (int followed = 0; followed <= mostLinks; ++followed) {
+        struct stat entry {};
+        if (lstat(target.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+            return true;
+        }
+        std::error_code error;
+        const std::filesystem::path named = std::filesystem::read_symlink(target, error);
+        if (error) {
+            reason = error.message();
+            return false;
+        }
+        target = named.is_absolute() ? named : target.parent_path() / named;
+    }
+    reason = std::strerror(ELOOP);
+    return false;
+}
+
+// Writes content to a new file beside target, syncs it and renames it over
+// target. False, with the system's reason, when any step fails; the temporary
+// file is gone then and target is untouched.
+bool ReplaceFile(const std::filesystem::path& target, const std::string& content, std::string& reason)
+{
+    struct stat previous {};
+    const bool hadFile = stat(target.c_str(), &previous) == 0;
+    if (hadFile && !S_ISREG(previous.st_mode)) {
+        // Renaming over a device or a FIFO would replace it with a plain file.
+        reason = target.string() + " is " + EntryKindName(previous.st_mode) + ", not a regular file; it is left alone";
+        return false;
+    }
+    const std::string temporary =
+        target.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(saveCount.fetch_add(1));
+    // O_EXCL: an entry already there (a link planted under this name) is never written through.
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    int failure = 0;
+    std::size_t done = 0;
+    while (failure == 0 && done < content.size()) {
+        const ssize_t wrote = write(fd, content.data() + done, content.size() - done);
+        if (wrote < 0 && errno != EINTR) {
+            failure = errno;
+        } else if (wrote == 0) {
+            failure = ENOSPC;
+        } else if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+        }
+    }
+    if (failure == 0 && hadFile && fchmod(fd, previous.st_mode & 07777) != 0) {
+        failure = errno;
+    }
+    if (failure == 0 && fsync(fd) != 0) {
+        failure = errno;
+    }
+    if (close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        unlink(temporary.c_str());
+        reason = std::strerror(failure);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool Settings::WriteFile(const std::string& path)
 {
     // Write beside the target and rename over it: the old file stays whole
     // until the new one is complete on disk. A link is saved through, so the
     // player's link stays a link, and the file keeps the mode it had.
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    const std::string target = error ? path : resolved.string();
-    const std::string temporaryPath = target + ".tmp";
-    const std::string content = Serialize();
-
-    struct stat previous {};
-    const bool hadFile = stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
-
-    bool written = false;
-    if (std::FILE* file = std::fopen(temporaryPath.c_str(), "w")) {
-        written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-        written = std::fflush(file) == 0 && written;
-        struct stat temporary {};
-        const bool regular = fstat(fileno(file), &temporary) == 0 && S_ISREG(temporary.st_mode);
-        if (hadFile && regular && written) {
-            written = fchmod(fileno(file), previous.st_mode & 07777) == 0;
-        }
-        written = fsync(fileno(file)) == 0 && written;
-        written = std::fclose(file) == 0 && written;
-    }
-    if (written) {
-        written = std::rename(temporaryPath.c_str(), target.c_str()) == 0;
-    }
-    if (!written) {
-        std::remove(temporaryPath.c_str());
-        std::cout << "ERROR; unable to write settings to file: " << path << std::endl;
+    std::filesystem::path target;
+    std::string reason;
+    if (!FollowLinks(path, target, reason) || !ReplaceFile(target, Serialize(), reason)) {
+        std::cout << "ERROR; unable to write settings to file: " << path << " (" << reason << ")" << std::endl;
         return false;
     }
     return true;

@@ -29,9 +29,11 @@ class Settings {
     bool LoadDefault();
     // Loads the given file and makes it the file Save writes.
     bool LoadFile(const std::string& path);
-    // Writes every stored setting to fileName. Writes a temporary file beside it
-    // (beside the file a link points to) and renames it over the old one, so a
-    // failed save never leaves a damaged file; the old file's mode is kept.
+    // Writes every stored setting to fileName. Writes a temporary file of its
+    // own beside it (beside the file a link points to, or would point to) and
+    // renames it over the old one, so a failed save never leaves a damaged file;
+    // the old file's mode is kept. Anything but a regular file (a device, a FIFO,
+    // a directory) is left alone, with a message.
     bool Save();
 
     // Back to the built-in defaults; the file name becomes "settings.cfg" again.
@@ -55,8 +57,10 @@ class Settings {
   private:
     Settings();
     // Stores the value text under the row's setting; false when it is no value
-    // of the row's type or lies outside the row's range.
-    bool Apply(const SettingRow& row, const std::string& value);
+    // of the row's type or lies outside the row's range. message: the line to
+    // show for it (the error, or a warning that only a leading number was
+    // taken), empty when there is nothing to say.
+    bool Apply(const SettingRow& row, const std::string& value, std::string& message);
 
     std::vector<SettingRow> rows;
 };

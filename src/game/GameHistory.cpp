@@ -1,22 +1,45 @@
 #include "game/GameHistory.h"
 
+#include "tools/FileRead.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <thread>
 
 namespace oru::quor::Game {
 
 namespace {
 
 constexpr std::size_t fieldCount = 9;
+// About 300,000 games: more than anyone plays, read in well under a second.
+constexpr std::size_t historyFileLimit = 16 * 1024 * 1024;
+// How long an append waits for another game that is writing the file at the
+// same moment; a write takes microseconds, so only a stuck process waits it out.
+constexpr auto lockPatience = std::chrono::seconds(2);
+
+// An exclusive lock on fd, given up after lockPatience rather than waiting for
+// ever on a process that holds it and hangs.
+bool LockWithin(int fd)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + lockPatience;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 template <typename T> bool ParseNumber(std::string_view text, T& value)
 {
@@ -103,11 +126,15 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
 HistoryRead ReadHistory(const std::string& path)
 {
     HistoryRead result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string content;
+    std::string reason;
+    const FileRead read = ReadRegularFile(path, historyFileLimit, content, reason);
+    if (read == FileRead::Refused) {
+        result.warnings.push_back("WARNING: could not read " + path + ": " + reason);
+    }
+    if (read != FileRead::Read) {
         return result;
     }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t start = 0;
     std::size_t number = 0;
     while (start < content.size()) {
@@ -132,9 +159,28 @@ HistoryRead ReadHistory(const std::string& path)
 
 bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::string& error)
 {
-    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // A FIFO or a device in its place is never opened (opening can block or have
+    // effects of its own), and the open itself never waits.
+    struct stat entry {};
+    if (stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        error = "it is " + EntryKindName(entry.st_mode) + ", not a regular file";
+        return false;
+    }
+    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
+        return false;
+    }
+    if (fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        error = "it is " + EntryKindName(entry.st_mode) + ", not a regular file";
+        close(fd);
+        return false;
+    }
+    // Another game may be appending at the same moment: the header and cut
+    // checks and the write must see the file as the other left it.
+    if (!LockWithin(fd)) {
+        error = "another process holds it locked";
+        close(fd);
         return false;
     }
     std::string text;

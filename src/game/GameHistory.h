@@ -36,12 +36,15 @@ struct HistoryRead {
     std::vector<std::string> warnings;
 };
 // A missing file is an empty history. The header line is skipped; a damaged line
-// (cut short by a crash or a full disk) is skipped with a warning.
+// (cut short by a crash or a full disk) is skipped with a warning. Anything but
+// a regular file of at most 16 MiB is not read: an empty history and a warning.
 HistoryRead ReadHistory(const std::string& path);
 
 // Appends the entry as one whole line with a single write, the header first when
 // the file is new; a last line cut short is first closed as damaged, so the new
-// line stays whole and the cut one never reads as a game. False, with why in error, when it failed.
+// line stays whole and the cut one never reads as a game. The file is locked
+// meanwhile, so games appending at once keep one header and every line. Only a
+// regular file is written. False, with why in error, when it failed.
 bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::string& error);
 
 // The shortest time of a completed game on this seed.

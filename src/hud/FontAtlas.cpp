@@ -1,12 +1,12 @@
 #include "hud/FontAtlas.h"
 
+#include "tools/FileRead.h"
+
 // The rasteriser itself comes from Debian's libstb.
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace oru::quor::Hud {
 
@@ -14,6 +14,8 @@ namespace {
 
 constexpr int atlasWidth = 512;
 constexpr int atlasMaxHeight = 512;
+// DejaVu Sans is 0.7 MB; the largest fonts with many scripts are some tens of MB.
+constexpr std::size_t fontFileLimit = 32 * 1024 * 1024;
 
 std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size)
 {
@@ -51,12 +53,13 @@ bool TablesInsideFile(const std::vector<unsigned char>& file, int offset)
 
 std::optional<FontAtlas> FontAtlas::Bake(const std::string& path, float pixelHeight, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string bytes;
+    std::string reason;
+    if (ReadRegularFile(path, fontFileLimit, bytes, reason) != FileRead::Read) {
+        error = "cannot read " + path + ": " + reason;
         return std::nullopt;
     }
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> file(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     const int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
     if (offset < 0 || !TablesInsideFile(file, offset) || stbtt_InitFont(&info, file.data(), offset) == 0) {

@@ -1,12 +1,11 @@
 #include "render/Cubemap.h"
 
+#include "resources/ImageFile.h"
 #include "resources/TextureUpload.h"
 #include "tools/Log.h"
 
 #include <GL/glew.h>
-#include <stb_image.h>
 
-#include <cstdio>
 #include <utility>
 
 namespace oru::quor::Renderer::OpenGL {
@@ -16,18 +15,6 @@ namespace {
 // The upload is always GL_RGB, so a grey or RGBA file is expanded or stripped by
 // the decoder rather than uploaded with the wrong pixel size.
 constexpr int faceComponents = 3;
-
-unsigned char* DecodeFace(const std::string& path, int& width, int& height)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return nullptr;
-    }
-    int fileComponents = 0;
-    unsigned char* pixels = stbi_load_from_file(file, &width, &height, &fileComponents, faceComponents);
-    std::fclose(file);
-    return pixels;
-}
 
 } // namespace
 
@@ -63,16 +50,14 @@ bool Cubemap::LoadFaces()
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);
 
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        int width = 0;
-        int height = 0;
-        unsigned char* pixels = DecodeFace(faces[i], width, height);
-        if (pixels == nullptr) {
-            ReportError("ERROR failed to load cubemap face: " + faces[i]);
+        Resources::ImagePixels face;
+        std::string error;
+        if (!Resources::DecodeImageFile(faces[i], faceComponents, face, error)) {
+            ReportError("ERROR failed to load cubemap face: " + faces[i] + " (" + error + ")");
             return false;
         }
-        Resources::UploadTightRows(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), GL_RGB, width, height,
-                                   GL_RGB, pixels);
-        stbi_image_free(pixels);
+        Resources::UploadTightRows(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), GL_RGB, face.width,
+                                   face.height, GL_RGB, face.pixels.get());
     }
 
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -105,11 +105,13 @@ void OpenGLRenderer::MeasureFrame()
 
 void OpenGLRenderer::FollowWindowSize()
 {
-    const PictureSize wanted = window.framebuffer;
     // A minimised window has no pixels: the last picture is kept until it comes back.
-    if (wanted.width <= 0 || wanted.height <= 0) {
+    if (window.framebuffer.width <= 0 || window.framebuffer.height <= 0) {
         return;
     }
+    // Beyond what the driver draws, the picture covers the window's top left part;
+    // the size saved is one the next start accepts.
+    const PictureSize wanted = ClampedPicture(window.framebuffer, window.largestPictureSide);
     const PictureSize scene = ScenePicture(wanted);
     if (wanted.width == window.picture.width && wanted.height == window.picture.height &&
         scene.width == screenTarget.Width() && scene.height == screenTarget.Height()) {
@@ -123,6 +125,11 @@ void OpenGLRenderer::FollowWindowSize()
         screenTarget.Resize(kept.width, kept.height);
         window.framebuffer = window.picture;
         return;
+    }
+    if (wanted.width != window.framebuffer.width || wanted.height != window.framebuffer.height) {
+        ReportError("WARNING: the window's " + std::to_string(window.framebuffer.width) + "x" +
+                    std::to_string(window.framebuffer.height) + " pixels are more than can be drawn; the picture is " +
+                    std::to_string(wanted.width) + "x" + std::to_string(wanted.height));
     }
     window.picture = wanted;
     if (camera) {

@@ -7,8 +7,28 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace oru::quor::Renderer::OpenGL {
+
+namespace {
+
+// What to do when GLFW cannot start: almost always there is no display to
+// open a window on (a server, a container, a remote shell).
+std::string NoDisplayHint()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool anyDisplay = (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+    const std::string which = anyDisplay ? "the display (DISPLAY=" + std::string(x11 != nullptr ? x11 : "") +
+                                               " WAYLAND_DISPLAY=" + std::string(wayland != nullptr ? wayland : "") +
+                                               ") cannot be opened"
+                                         : "DISPLAY and WAYLAND_DISPLAY are not set";
+    return "ERROR: no display: " + which +
+           ". To play without one, ./run.sh plays a scripted round in a virtual X server (Xvfb)";
+}
+
+} // namespace
 
 GameWindow::~GameWindow()
 {
@@ -18,7 +38,8 @@ GameWindow::~GameWindow()
 void GameWindow::Open(const std::string& title, void* userPointer)
 {
     if (glfwInit() != GLFW_TRUE) {
-        EndStartUp("ERROR: GLFW init not succesfull");
+        ReportError("ERROR: GLFW init not succesfull");
+        EndStartUp(NoDisplayHint());
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -66,13 +87,24 @@ void GameWindow::SwapAndPoll()
     glfwPollEvents();
 }
 
-std::string GameWindow::PictureSizeProblem() const
+std::string GameWindow::PictureSizeProblem()
 {
     GLint maxTexture = 0;
     GLint maxRenderbuffer = 0;
+    GLint maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    largestPictureSide = std::min({static_cast<int>(largestScreenSide), static_cast<int>(maxTexture),
+                                   static_cast<int>(maxRenderbuffer), static_cast<int>(maxViewport[0]),
+                                   static_cast<int>(maxViewport[1])});
     return OpenGL::PictureSizeProblem(picture, maxTexture, maxRenderbuffer);
+}
+
+PictureSize ClampedPicture(const PictureSize& size, int largest)
+{
+    const int side = std::max(largest, 1);
+    return {std::clamp(size.width, 1, side), std::clamp(size.height, 1, side)};
 }
 
 std::string PictureSizeProblem(const PictureSize& picture, int maxTexture, int maxRenderbuffer)

@@ -39,15 +39,23 @@ class GameWindow {
     void SwapAndPoll();
 
     // The size the GL driver can draw into here, or the reason it cannot (empty
-    // when it can). Needs a current context.
-    std::string PictureSizeProblem() const;
+    // when it can). Needs a current context. Also keeps the driver's limit in
+    // largestPictureSide.
+    std::string PictureSizeProblem();
 
     GLFWwindow* handle = nullptr;
     PictureSize picture;
     // The window's framebuffer as GLFW last reported it: the picture's size at
     // first, then whatever the player resizes the window to.
     PictureSize framebuffer;
+    // The longest side a picture may have: what the driver draws into and the
+    // settings accept. A larger window gets a picture of this size.
+    int largestPictureSide = 16384;
 };
+
+// size with each side cut to largest (and at least 1): the part of a window
+// the picture can cover.
+PictureSize ClampedPicture(const PictureSize& size, int largest);
 
 // Why a picture of width x height cannot be drawn by a driver whose largest
 // texture and renderbuffer sides are maxTexture and maxRenderbuffer; empty when

@@ -1,12 +1,16 @@
 #include "resources/Model.h"
 
 #include "resources/VertexWelding.h"
+#include "tools/FileRead.h"
 #include "tools/Log.h"
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +23,54 @@ namespace {
 // like the image rows the texture loader uploads.
 constexpr unsigned importFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_FlipUVs;
 static_assert(importFlags == 0x800009);
+
+// The suit, the largest model, is 4 MB of text with its materials.
+constexpr std::size_t modelFileLimit = 64 * 1024 * 1024;
+
+// The importer's own file access, but a file it reads (the model, its material
+// library) must be a regular file within the limit: a FIFO in its place would
+// block the open, a link to an endless device would never end.
+class RegularFileSystem : public Assimp::DefaultIOSystem {
+  public:
+    // The default opens the file to see whether it is there, which blocks on a FIFO.
+    bool Exists(const char* file) const override
+    {
+        struct stat entry {};
+        return stat(file, &entry) == 0;
+    }
+
+    Assimp::IOStream* Open(const char* file, const char* mode) override
+    {
+        std::string error;
+        if (CheckFile(file, error)) {
+            return DefaultIOSystem::Open(file, mode);
+        }
+        refused = std::string(file) + ": " + error;
+        return nullptr;
+    }
+
+    // What was refused last, for the message; empty when nothing was.
+    std::string refused;
+
+  private:
+    static bool CheckFile(const std::string& file, std::string& error)
+    {
+        struct stat entry {};
+        if (stat(file.c_str(), &entry) != 0) {
+            // Missing: the importer says so itself.
+            return true;
+        }
+        if (!S_ISREG(entry.st_mode)) {
+            error = "it is " + EntryKindName(entry.st_mode) + ", not a regular file";
+            return false;
+        }
+        if (static_cast<unsigned long long>(entry.st_size) > modelFileLimit) {
+            error = TooLargeReason(modelFileLimit);
+            return false;
+        }
+        return true;
+    }
+};
 } // namespace
 
 Model::Model(std::string modelPath, glm::vec3 modelScale, int modelProgramKey, float modelHeightOffset)
@@ -39,9 +91,13 @@ void Model::Draw(std::uint32_t program, std::uint32_t depthMap) const
 void Model::ImportScene(const std::string& modelPath)
 {
     Assimp::Importer importer;
+    auto* files = new RegularFileSystem;
+    importer.SetIOHandler(files); // the importer owns it from here
     const aiScene* scene = importer.ReadFile(modelPath, importFlags);
     if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
-        ReportError(std::string("ERROR unable to load model through assimp: ") + importer.GetErrorString());
+        // The importer's own text does not always name the file ("OBJ-file is too small.").
+        const std::string why = files->refused.empty() ? importer.GetErrorString() : files->refused;
+        ReportError(std::string("ERROR unable to load model through assimp: ") + why + " (" + modelPath + ")");
         return;
     }
     const auto slash = modelPath.rfind('/');

@@ -1,12 +1,12 @@
 #include "resources/Shader.h"
 
+#include "tools/FileRead.h"
 #include "tools/Log.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <array>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -15,7 +15,9 @@ namespace oru::quor::Resources {
 
 namespace {
 constexpr GLsizei infoLogSize = 1024;
-}
+// The longest of the game's sources is a few KiB.
+constexpr std::size_t shaderFileLimit = 1024 * 1024;
+} // namespace
 
 Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines)
 {
@@ -118,20 +120,13 @@ void Shader::SetMat4(std::string name, glm::mat4 value) const
 
 std::string Shader::ReadSourceFile(const std::string& path)
 {
-    // With the exception bits set, a failed open, read or close all land in the
-    // one handler below.
-    std::ifstream file;
-    file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
-    try {
-        file.open(path);
-        std::stringstream content;
-        content << file.rdbuf();
-        file.close();
-        return content.str();
-    } catch (const std::ios_base::failure&) {
-        ReportError("ERROR opneing shader file: " + path);
+    std::string source;
+    std::string error;
+    if (ReadRegularFile(path, shaderFileLimit, source, error) != FileRead::Read) {
+        ReportError("ERROR opneing shader file: " + path + " (" + error + ")");
         return std::string();
     }
+    return source;
 }
 
 std::uint32_t Shader::CompileStage(const std::string& source, std::uint32_t stageType)

@@ -1,12 +1,10 @@
 #include "resources/Texture.h"
 
+#include "resources/ImageFile.h"
 #include "resources/TextureUpload.h"
 #include "tools/Log.h"
 
 #include <GL/glew.h>
-#include <stb_image.h>
-
-#include <cstdio>
 
 namespace oru::quor::Resources {
 
@@ -39,18 +37,16 @@ bool Texture::Load(std::string fullPath)
     path = std::move(fullPath);
     glGenTextures(1, &id);
 
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    unsigned char* pixels = nullptr;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        pixels = stbi_load_from_file(file, &width, &height, &components, 0);
-        std::fclose(file);
-    }
-    if (pixels == nullptr) {
-        ReportError("ERROR: unable to load texture: " + path);
+    ImagePixels image;
+    std::string error;
+    if (!DecodeImageFile(path, 0, image, error)) {
+        ReportError("ERROR: unable to load texture: " + path + " (" + error + ")");
         return false;
     }
+    const int width = image.width;
+    const int height = image.height;
+    const int components = image.components;
+    const unsigned char* pixels = image.pixels.get();
 
     GLenum format = 0;
     switch (components) {
@@ -65,7 +61,6 @@ bool Texture::Load(std::string fullPath)
         break;
     default:
         ReportError("ERROR: unknown number of components in texture " + path);
-        stbi_image_free(pixels);
         return false;
     }
 
@@ -77,8 +72,6 @@ bool Texture::Load(std::string fullPath)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    stbi_image_free(pixels);
     return true;
 }
 

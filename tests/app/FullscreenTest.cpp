@@ -1,4 +1,5 @@
 #include "app/Fullscreen.h"
+#include "config/Settings.h"
 
 #include "support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 
 namespace {
 
+using oru::quor::App::KeepWindowedSize;
 using oru::quor::App::MonitorOfWindow;
 using oru::quor::App::ToggleFullscreen;
 
@@ -64,12 +66,26 @@ TEST(Fullscreen, AltEnterFillsTheScreenAtItsModeAndComesBackToTheSamePlace)
         return width == mode->width && height == mode->height;
     })) << width << "x" << height << " against the screen's " << mode->width << "x" << mode->height;
 
+    // Quitting now saves the window's own size, not the screen's the frame loop
+    // put into the settings.
+    using oru::quor::IntSetting;
+    auto& settings = oru::quor::Settings::Instance().intSettings;
+    settings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(mode->width);
+    settings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(mode->height);
+    KeepWindowedSize(window);
+    EXPECT_EQ(settings[IntSetting::ScreenWidth], 640u);
+    EXPECT_EQ(settings[IntSetting::ScreenHeight], 360u);
+
     ToggleFullscreen(window);
     EXPECT_EQ(glfwGetWindowMonitor(window), nullptr);
     EXPECT_TRUE(WaitFor([&] {
         const Rect r = Place(window);
         return r.x == 120 && r.y == 90 && r.width == 640 && r.height == 360;
     })) << Place(window).x << "," << Place(window).y << " " << Place(window).width << "x" << Place(window).height;
+    // Not fullscreen: the settings already hold the window's size and stay as they are.
+    settings[IntSetting::ScreenWidth] = 700;
+    KeepWindowedSize(window);
+    EXPECT_EQ(settings[IntSetting::ScreenWidth], 700u);
 
     // A window that is gone, or none: nothing happens.
     ToggleFullscreen(nullptr);

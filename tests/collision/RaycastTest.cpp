@@ -211,6 +211,23 @@ TEST_F(RaycastTest, ShotAfterTheStartMarksAndRegistersTheNearestTarget)
     EXPECT_NEAR(game.HitMarkers()[0].z, -4.5f, 1e-5f);
 }
 
+TEST_F(RaycastTest, MarkersStopAtTheirCapAndTheOldestGoFirst)
+{
+    AddTarget({0, 0, -5}, 0);
+    StartGame();
+    const std::size_t cap = Game::GameSession::maxHitMarkers;
+    // Each shot lands a little higher on the box face, so the markers tell their shots apart.
+    const auto heightOf = [](std::size_t shot) { return -0.4f + 0.8f * static_cast<float>(shot) / 2000.0f; };
+    for (std::size_t shot = 0; shot < cap + 50; ++shot) {
+        Shoot({0, heightOf(shot), 0}, {0, 0, -1});
+    }
+    const std::vector<glm::vec3>& markers = game.HitMarkers();
+    ASSERT_EQ(markers.size(), cap);
+    EXPECT_NEAR(markers.front().y, heightOf(50), 1e-5f) << "the 50 oldest markers are gone";
+    EXPECT_NEAR(markers.back().y, heightOf(cap + 49), 1e-5f) << "the newest marker is kept";
+    EXPECT_EQ(Stats().hitCount, static_cast<std::int32_t>(cap + 50)) << "every hit still counts";
+}
+
 TEST_F(RaycastTest, MovedTargetIsHitAtItsNewPlaceOnly)
 {
     CollisionBox& target = AddTarget({0, 0, -5}, 0);

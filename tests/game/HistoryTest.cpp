@@ -2,13 +2,16 @@
 #include "game/HistoryReport.h"
 
 #include "support/TestSupport.h"
+#include "support/WithinSeconds.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 using namespace oru::quor::Game;
 using oru::quor::Testing::MakeTestFolder;
 using oru::quor::Testing::ReadFile;
+using oru::quor::Testing::WithinSeconds;
 using oru::quor::Testing::WriteFile;
 
 HistoryEntry Game(std::uint32_t seed, bool completed, double seconds)
@@ -109,6 +113,119 @@ TEST_F(History, DamagedLinesAreRefused)
         EXPECT_FALSE(ParseHistoryLine(line).has_value()) << line;
     }
     EXPECT_TRUE(ParseHistoryLine("2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0\r").has_value());
+}
+
+// Entries that are no history file: reading gives no games and one warning at
+// once, appending fails at once with the reason, and the entry stays what it was.
+struct ForeignHistory {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string reason;
+};
+
+void PrintTo(const ForeignHistory& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
+class HistoryForeignEntries : public History, public ::testing::WithParamInterface<ForeignHistory> {};
+
+mode_t KindOf(const std::string& path)
+{
+    struct stat entry {};
+    return stat(path.c_str(), &entry) == 0 ? entry.st_mode & S_IFMT : 0;
+}
+
+TEST_P(HistoryForeignEntries, NeitherReadNorWrittenAndNoHang)
+{
+    const ForeignHistory& entry = GetParam();
+    entry.make(path);
+    const mode_t kind = KindOf(path);
+    WithinSeconds(20, [&] {
+        const HistoryRead read = ReadHistory(path);
+        const std::vector<std::string> warning{"WARNING: could not read " + path + ": " + entry.reason};
+        std::string error;
+        const bool appended = AppendHistory(path, Game(42, true, 30.0), error);
+        if (read.warnings != warning || error != entry.reason) {
+            std::fprintf(stderr, "warnings: %s\nappend error: %s\n",
+                         read.warnings.empty() ? "none" : read.warnings[0].c_str(), error.c_str());
+        }
+        return read.entries.empty() && read.warnings == warning && !appended && error == entry.reason;
+    });
+    EXPECT_EQ(KindOf(path), kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HistoryForeignEntries,
+    ::testing::Values(
+        ForeignHistory{"Directory", [](const std::string& path) { fs::create_directory(path); },
+                       "it is a directory, not a regular file"},
+        ForeignHistory{"Fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+                       "it is a FIFO, not a regular file"},
+        ForeignHistory{"LinkToZeroes", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+                       "it is a device, not a regular file"},
+        ForeignHistory{"LinkToAFullDevice", [](const std::string& path) { fs::create_symlink("/dev/full", path); },
+                       "it is a device, not a regular file"}),
+    [](const ::testing::TestParamInfo<ForeignHistory>& entry) { return entry.param.name; });
+
+// A history beyond the size limit is not read (no hang, no gigabytes in
+// memory), but a finished game is still appended to it.
+TEST_F(History, HugeHistoryIsNotReadButStillAppendedTo)
+{
+    Append(Game(42, true, 30.0));
+    fs::resize_file(path, 2ull << 30); // sparse: no disk taken
+    WithinSeconds(20, [&] {
+        const HistoryRead read = ReadHistory(path);
+        return read.entries.empty() &&
+               read.warnings == std::vector<std::string>{"WARNING: could not read " + path +
+                                                         ": larger than 16 MiB, the most this file may hold"};
+    });
+    Append(Game(7, true, 20.0));
+    EXPECT_GT(fs::file_size(path), 2ull << 30);
+}
+
+// Games ending at once in several processes: one header, every game whole,
+// and no line closed as cut, also when they create the file together.
+TEST_F(History, GamesAppendingAtOnceKeepOneHeaderAndEveryLine)
+{
+    constexpr int processes = 4;
+    const auto appendAtOnce = [&](int gamesEach) {
+        std::vector<pid_t> children;
+        for (int p = 0; p < processes; ++p) {
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                bool all = true;
+                for (int game = 0; game < gamesEach; ++game) {
+                    std::string error;
+                    all = AppendHistory(path, Game(static_cast<std::uint32_t>(p), true, 10.0 + game), error) && all;
+                }
+                _exit(all ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an append failed";
+        }
+    };
+    // Creating the file together, many times over.
+    for (int trial = 0; trial < 40; ++trial) {
+        fs::remove(path);
+        appendAtOnce(1);
+        const std::string content = ReadFile(path);
+        ASSERT_EQ(content.find(historyHeader), 0u) << content;
+        ASSERT_EQ(content.find(historyHeader, 1), std::string::npos) << "two headers in trial " << trial << "\n"
+                                                                     << content;
+    }
+    fs::remove(path);
+    appendAtOnce(500);
+    const HistoryRead read = ReadHistory(path);
+    EXPECT_TRUE(read.warnings.empty()) << read.warnings.size() << " warnings, the first: "
+                                       << (read.warnings.empty() ? "" : read.warnings[0]);
+    EXPECT_EQ(read.entries.size(), processes * 500u);
+    EXPECT_EQ(ReadFile(path).find(",cut"), std::string::npos);
 }
 
 TEST(HistoryBest, OnlyCompletedGamesOfTheSeedCount)
