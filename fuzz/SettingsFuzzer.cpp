@@ -1,10 +1,13 @@
 // libFuzzer target: any bytes as a whole settings file are loaded and saved again.
 // Whatever the input, the saved file must be one well-formed line per setting in their fixed
 // order, holding exactly the values a plain reading of the input gives, and loading
-// the saved file must give the same file again. Any violation aborts.
+// the saved file must give the same file again. What the reading prints must be one message of
+// the right kind per bad line (unknown key, invalid value, or a number taken from the front of a
+// longer text), up to the listed number, then one line counting the rest. Any violation aborts.
 
 #include "config/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -108,9 +112,20 @@ void RemoveWorkFolder()
     std::abort();
 }
 
+// Whether anything but white space lies between from and the text's first NUL.
+bool TextAfter(const std::string& text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size() && text[i] != '\0'; ++i) {
+        if (!std::isspace(static_cast<unsigned char>(text[i]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // strtoul in base 10 over the text up to its first NUL, but only numbers that fit 32 bits
-// and are not negative count; anything else is no number.
-std::optional<std::uint32_t> ReadUnsigned(const std::string& text)
+// and are not negative count; anything else is no number. trailing: text follows the number.
+std::optional<std::uint32_t> ReadUnsigned(const std::string& text, bool& trailing)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] != '\0' && std::isspace(static_cast<unsigned char>(text[i]))) {
@@ -128,21 +143,33 @@ std::optional<std::uint32_t> ReadUnsigned(const std::string& text)
     if (digits == 0 || value == tooLarge) {
         return std::nullopt;
     }
+    trailing = TextAfter(text, i);
     return static_cast<std::uint32_t>(value);
 }
 
-std::optional<float> ReadFloat(const std::string& text)
+std::optional<float> ReadFloat(const std::string& text, bool& trailing)
 {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
     if (end == text.c_str() || !std::isfinite(value)) {
         return std::nullopt;
     }
+    trailing = TextAfter(text, static_cast<std::size_t>(end - text.c_str()));
     return value;
 }
 
-// What the settings must hold after loading the given file content over the defaults.
-Values ExpectedValues(const std::string& content)
+// The messages the reading must print, one per bad line, each as the start it must have and,
+// for a warning, the end.
+struct Message {
+    std::string start;
+    std::string end;
+};
+// As many as are listed before the rest are counted.
+constexpr std::size_t listedMessages = 50;
+
+// What the settings must hold after loading the given file content over the defaults, and
+// the messages the reading prints.
+Values ExpectedValues(const std::string& content, std::vector<Message>& messages)
 {
     Values values = defaults;
     std::size_t start = 0;
@@ -153,26 +180,85 @@ Values ExpectedValues(const std::string& content)
         }
         const std::string line = content.substr(start, end - start);
         start = end + 1;
+        if (line.empty()) {
+            continue;
+        }
 
         const std::size_t blank = line.find(' ');
         const std::string key = line.substr(0, blank);
         const std::string value = blank == std::string::npos ? line : line.substr(blank + 1);
+        bool known = false;
         for (std::size_t index = 0; index < fileKeys.size(); ++index) {
             const Key& row = fileKeys[index];
             if (key != row.name) {
                 continue;
             }
-            const auto inRange = [&row](double number) { return number >= row.minimum && number <= row.maximum; };
+            known = true;
+            const Message invalid{"ERROR: invalid value for setting key: " + key + ": \"", ""};
+            const std::string warning = "WARNING: setting key " + key + ": \"";
+            bool trailing = false;
             if (row.kind == Kind::Float) {
-                if (const auto number = ReadFloat(value); number && inRange(*number)) {
+                // Compared as floats: the float nearest a decimal bound still counts as the bound.
+                const auto number = ReadFloat(value, trailing);
+                if (number && *number >= static_cast<float>(row.minimum) &&
+                    *number <= static_cast<float>(row.maximum)) {
                     values[index] = std::bit_cast<std::uint32_t>(*number);
+                    if (trailing) {
+                        std::ostringstream shown;
+                        shown << *number;
+                        messages.push_back({warning, "\" read as " + shown.str()});
+                    }
+                } else {
+                    messages.push_back(invalid);
                 }
-            } else if (const auto number = ReadUnsigned(value); number && inRange(*number)) {
+            } else if (const auto number = ReadUnsigned(value, trailing);
+                       number && *number >= row.minimum && *number <= row.maximum) {
                 values[index] = row.kind == Kind::Bool ? (*number != 0 ? 1 : 0) : *number;
+                if (trailing) {
+                    messages.push_back({warning, "\" read as " + std::to_string(*number)});
+                }
+            } else {
+                messages.push_back(invalid);
             }
+        }
+        if (!known) {
+            messages.push_back({"ERROR: unable to find setting key: ", ""});
         }
     }
     return values;
+}
+
+// The printed text against the expected messages: the first ones listed, one per line, then
+// a line counting the rest.
+void CheckMessages(const std::string& printed, const std::vector<Message>& expected)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < printed.size()) {
+        const std::size_t end = printed.find('\n', start);
+        if (end == std::string::npos) {
+            Fail("printed text does not end with a line end:\n" + printed);
+        }
+        lines.push_back(printed.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::size_t listed = std::min(expected.size(), listedMessages);
+    const std::size_t counted = expected.size() - listed;
+    if (lines.size() != listed + (counted > 0 ? 1 : 0)) {
+        Fail("printed " + std::to_string(lines.size()) + " lines for " + std::to_string(expected.size()) +
+             " bad lines:\n" + printed);
+    }
+    for (std::size_t i = 0; i < listed; ++i) {
+        const Message& message = expected[i];
+        if (!lines[i].starts_with(message.start) || !lines[i].ends_with(message.end)) {
+            Fail("message " + std::to_string(i + 1) + " is \"" + lines[i] + "\", expected \"" + message.start +
+                 "...\"" + (message.end.empty() ? "" : " ending \"" + message.end + "\""));
+        }
+    }
+    if (counted > 0 &&
+        lines.back() != "ERROR: " + std::to_string(counted) + " more settings lines with problems were not listed") {
+        Fail("the last line does not count the " + std::to_string(counted) + " unlisted messages: " + lines.back());
+    }
 }
 
 Values StoredValues(Settings& settings)
@@ -315,7 +401,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Settings& settings = Settings::Instance();
     settings.ResetToDefaults();
-    if (!settings.LoadFile(inputPath)) {
+    // The settings code prints through std::cout; its messages are caught here.
+    std::ostringstream printed;
+    std::streambuf* const console = std::cout.rdbuf(printed.rdbuf());
+    const bool loaded = settings.LoadFile(inputPath);
+    std::cout.rdbuf(console);
+    if (!loaded) {
         Fail("an existing, readable file did not load");
     }
     if (settings.fileName != inputPath) {
@@ -333,7 +424,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const Values stored = StoredValues(settings);
-    const Values expected = ExpectedValues(content);
+    std::vector<Message> messages;
+    const Values expected = ExpectedValues(content, messages);
+    CheckMessages(printed.str(), messages);
     if (stored != expected) {
         Fail("stored values differ from the lines read:\n stored  " + Describe(stored) + "\n expected" +
              Describe(expected));
@@ -343,15 +436,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!settings.Save()) {
         Fail("saving to a writable folder failed");
     }
-    if (fs::exists(std::string(savePath) + ".tmp")) {
-        Fail("the temporary file was left behind");
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().filename() != inputPath && entry.path().filename() != savePath) {
+            Fail("a temporary file was left behind: " + entry.path().string());
+        }
     }
     const std::string saved = ReadWhole(savePath);
     CheckSavedFile(saved, stored);
 
-    // The saved file is a fixed point: loading it and writing again gives the same text.
+    // The saved file is a fixed point: loading it and writing again gives the same text, and
+    // says nothing.
     settings.ResetToDefaults();
-    if (!settings.LoadFile(savePath) || settings.Serialize() != saved) {
+    std::ostringstream again;
+    std::cout.rdbuf(again.rdbuf());
+    const bool reloaded = settings.LoadFile(savePath);
+    std::cout.rdbuf(console);
+    if (!again.str().empty()) {
+        Fail("loading the saved file printed:\n" + again.str());
+    }
+    if (!reloaded || settings.Serialize() != saved) {
         Fail("loading the saved file did not give it back:\n" + saved + "---\n" + settings.Serialize());
     }
     return 0;

@@ -27,9 +27,9 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-# The settings code is the whole config folder, which depends on nothing else of the game.
-sources=("$root/fuzz/SettingsFuzzer.cpp" "$root"/src/config/*.cpp)
-inputs=("${sources[@]}" "$root"/src/config/*.h "$0")
+# The settings code is the whole config folder and the file reader it uses.
+sources=("$root/fuzz/SettingsFuzzer.cpp" "$root"/src/config/*.cpp "$root/src/tools/FileRead.cpp")
+inputs=("${sources[@]}" "$root"/src/config/*.h "$root/src/tools/FileRead.h" "$0")
 binary=$build/settings_fuzzer
 mkdir -p "$build/settings-corpus" "$build/settings-findings"
 

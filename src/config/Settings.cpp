@@ -228,8 +228,9 @@ bool Settings::ReadLines(const std::string& path, std::vector<std::string>& line
 
 bool Settings::ApplyLines(const std::vector<std::string>& lines)
 {
+    std::size_t shown = 0;
     std::size_t unshown = 0;
-    const auto say = [&unshown, shown = std::size_t{0}](const std::string& message) mutable {
+    const auto say = [&shown, &unshown](const std::string& message) {
         if (shown < shownLineMessages) {
             std::cout << message << std::endl;
             ++shown;
@@ -261,7 +262,9 @@ bool Settings::ApplyLines(const std::vector<std::string>& lines)
 
 bool Settings::Apply(const SettingRow& row, const std::string& value, std::string& message)
 {
-    const std::string shown = "\"" + PrintableKey(value) + "\"";
+    std::string shown = "\"";
+    shown += PrintableKey(value);
+    shown += '"';
     const std::string invalid = "ERROR: invalid value for setting key: " + std::string(row.key) + ": " + shown;
     const std::string outside = invalid + " is outside " + FormatBound(row.minimum) + " to " + FormatBound(row.maximum);
     // The leading number is taken, as strtoul and strtof read it; text after it

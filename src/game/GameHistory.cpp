@@ -161,9 +161,9 @@ bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::stri
 {
     // A FIFO or a device in its place is never opened (opening can block or have
     // effects of its own), and the open itself never waits.
-    struct stat entry {};
-    if (stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
-        error = "it is " + EntryKindName(entry.st_mode) + ", not a regular file";
+    struct stat kind {};
+    if (stat(path.c_str(), &kind) == 0 && !S_ISREG(kind.st_mode)) {
+        error = "it is " + EntryKindName(kind.st_mode) + ", not a regular file";
         return false;
     }
     const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
@@ -171,8 +171,8 @@ bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::stri
         error = std::strerror(errno);
         return false;
     }
-    if (fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
-        error = "it is " + EntryKindName(entry.st_mode) + ", not a regular file";
+    if (fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        error = "it is " + EntryKindName(kind.st_mode) + ", not a regular file";
         close(fd);
         return false;
     }

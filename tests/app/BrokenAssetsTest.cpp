@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,10 @@ enum class Breakage {
     Truncate,      // keeps the first half of the file
     Write,         // replaces the content with `content`
     TwoChannelPng, // grey with alpha, which no texture format takes
+    Folder,        // a folder of the asset's name
+    Fifo,          // a FIFO nobody writes to
+    TwoGigabytes,  // the file made 2 GB long (sparse, no disk taken)
+    WidePng,       // a valid image wider than any the game takes
 };
 
 // Bytes without a single record a model reader knows, always the same.
@@ -55,13 +61,13 @@ const std::vector<BrokenAsset> brokenAssets{
      "textures/surfaces/wall_panel_diffuse.png",
      Breakage::Remove,
      "",
-     {"ERROR: unable to load texture: @/textures/surfaces/wall_panel_diffuse.png\n"},
+     {"ERROR: unable to load texture: @/textures/surfaces/wall_panel_diffuse.png (No such file or directory)\n"},
      0},
     {"TruncatedPng",
      "models/container/container_diffuse.png",
      Breakage::Truncate,
      "",
-     {"ERROR: unable to load texture: @/models/container/container_diffuse.png\n"},
+     {"ERROR: unable to load texture: @/models/container/container_diffuse.png ("},
      0},
     {"TwoChannelPng",
      "textures/surfaces/floor_plates_normal.png",
@@ -111,7 +117,37 @@ const std::vector<BrokenAsset> brokenAssets{
      "fonts/DejaVuSans.ttf",
      Breakage::Remove,
      "",
-     {"ERROR: no HUD font (cannot open @/fonts/DejaVuSans.ttf), the game goes on without the HUD\n"},
+     {"ERROR: no HUD font (cannot read @/fonts/DejaVuSans.ttf: No such file or directory), the game goes on without "
+      "the HUD\n"},
+     0},
+    {"FontIsAFolder",
+     "fonts/DejaVuSans.ttf",
+     Breakage::Folder,
+     "",
+     {"ERROR: no HUD font (cannot read @/fonts/DejaVuSans.ttf: it is a directory, not a regular file), the game goes "
+      "on without the HUD\n"},
+     0},
+    {"FontOfTwoGigabytes",
+     "fonts/DejaVuSans.ttf",
+     Breakage::TwoGigabytes,
+     "",
+     {"ERROR: no HUD font (cannot read @/fonts/DejaVuSans.ttf: larger than 32 MiB, the most this file may hold), the "
+      "game goes on without the HUD\n"},
+     0},
+    {"TextureTooWide",
+     "textures/surfaces/wall_panel_diffuse.png",
+     Breakage::WidePng,
+     "",
+     {"ERROR: unable to load texture: @/textures/surfaces/wall_panel_diffuse.png (8192x2 pixels, larger than the "
+      "most this game takes (4096 a side))\n"},
+     0},
+    // The model reader opens a file to see whether it is there: a FIFO must not hold it.
+    {"ModelIsAFifo",
+     "models/debuglight/debuglight.obj",
+     Breakage::Fifo,
+     "",
+     {"ERROR unable to load model through assimp: @/models/debuglight/debuglight.obj: it is a FIFO, not a regular "
+      "file (@/models/debuglight/debuglight.obj)\n"},
      0},
     {"TruncatedFont",
      "fonts/DejaVuSans.ttf",
@@ -130,7 +166,8 @@ const std::vector<BrokenAsset> brokenAssets{
      "textures/skybox/top.jpg",
      Breakage::Remove,
      "",
-     {"ERROR failed to load cubemap face: @/textures/skybox/top.jpg\n", "ERROR failed to load cubemap\n"},
+     {"ERROR failed to load cubemap face: @/textures/skybox/top.jpg (No such file or directory)\n",
+      "ERROR failed to load cubemap\n"},
      1},
 };
 
@@ -181,6 +218,20 @@ class BrokenAssets : public GameProcess, public ::testing::WithParamInterface<Br
             break;
         case Breakage::TwoChannelPng:
             WritePng(path, 8, 8, 2, Solid(8, 8, {128, 255}));
+            break;
+        case Breakage::Folder:
+            fs::remove(path);
+            fs::create_directories(path / "inside");
+            break;
+        case Breakage::Fifo:
+            fs::remove(path);
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            break;
+        case Breakage::TwoGigabytes:
+            fs::resize_file(path, 2ull << 30);
+            break;
+        case Breakage::WidePng:
+            WritePng(path, 8192, 2, 3, Solid(8192, 2, {90, 90, 90}));
             break;
         }
     }

@@ -438,10 +438,12 @@ bool MakeFolderReadOnly(const fs::path& folder)
         return true;
     }
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    // The working directory is entered again afterwards: it still names the
+    // folder under the mount, which stays writable.
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
            mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
-           access(folder.c_str(), W_OK) != 0;
+           chdir(folder.c_str()) == 0 && access(".", W_OK) != 0;
 }
 
 TEST_F(SettingsFile, FailedSaveLeavesThePreviousFileByteForByte)
