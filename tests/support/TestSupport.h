@@ -42,6 +42,8 @@ inline GLFWwindow* UseHiddenGlContext()
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        // Its GL errors fail the running test (FailOnGlErrors.cpp).
+        glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
         GLFWwindow* created = glfwCreateWindow(64, 64, "quorax test", nullptr, nullptr);
         if (created != nullptr) {
             glfwMakeContextCurrent(created);
