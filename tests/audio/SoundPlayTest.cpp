@@ -8,6 +8,10 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -125,12 +129,23 @@ TEST_F(NullDevice, ABrokenSoundFileIsNamedAndOnlyThatSoundIsSilent)
     const std::string shot = ReadFile(folder / SoundFile(Sound::Shot));
     WriteFile(folder / SoundFile(Sound::Shot), shot.substr(0, 30));
     WriteFile(folder / SoundFile(Sound::Step), "RIFF not a sound");
+    // A FIFO nobody writes to, and a device that never ends: the load must not wait on either.
+    fs::remove(folder / SoundFile(Sound::Impact));
+    ASSERT_EQ(mkfifo((folder / SoundFile(Sound::Impact)).c_str(), 0644), 0);
+    fs::remove(folder / SoundFile(Sound::Finish));
+    fs::create_symlink("/dev/zero", folder / SoundFile(Sound::Finish));
 
     std::vector<std::string> reports;
+    alarm(60); // a hang ends the test program instead of the whole run
     const SoundBank bank([&](std::string_view file) { return (folder / file).string(); },
                          [&](const std::string& message) { reports.push_back(message); });
-    ASSERT_EQ(reports.size(), 3u);
-    for (const Sound broken : {Sound::Hit, Sound::Shot, Sound::Step}) {
+    alarm(0);
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                        "ERROR: unable to load sound: " + (folder / SoundFile(Sound::Impact)).string() +
+                            " (it is a FIFO, not a regular file)"),
+              reports.end());
+    for (const Sound broken : {Sound::Hit, Sound::Shot, Sound::Step, Sound::Impact, Sound::Finish}) {
         const std::string path = (folder / SoundFile(broken)).string();
         EXPECT_EQ(
             std::count_if(reports.begin(), reports.end(),

@@ -78,7 +78,8 @@ TEST_F(CubemapLoad, MissingFaceStopsTheLoadAndNamesItsPath)
     fs::remove(folder / "top.jpg");
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(cubemap.LoadFaces());
-    const std::string expected = "ERROR failed to load cubemap face: " + (folder / "top.jpg").string() + "\n";
+    const std::string expected =
+        "ERROR failed to load cubemap face: " + (folder / "top.jpg").string() + " (No such file or directory)\n";
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
     EXPECT_NE(ReadLog().find(expected), std::string::npos);
 

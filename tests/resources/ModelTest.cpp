@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -143,6 +146,20 @@ TEST_F(ModelImport, BoundsCentreIsTheMidpointPerAxisRaisedByTheHeightOffset)
     EXPECT_FALSE(centred.hasMaterialMaps) << "diffuse maps alone";
 }
 
+// A FIFO nobody writes to in the place of a model: reported at once, the model stays empty.
+TEST_F(ModelImport, FifoIsRefusedWithoutWaiting)
+{
+    const std::string fifo = (folder / "fifo.obj").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ::testing::internal::CaptureStdout();
+    alarm(60); // a hang ends this program instead of the whole run
+    const Model model(fifo, glm::vec3(1.0f), 0, 1.0f);
+    alarm(0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR unable to load model through assimp: " + fifo +
+                                                            ": it is a FIFO, not a regular file (" + fifo + ")\n");
+    EXPECT_TRUE(model.meshes.empty());
+}
+
 TEST_F(ModelImport, UnreadableFileIsReportedAndLeavesAnEmptyModel)
 {
     const std::string missing = (folder / "absent.obj").string();
@@ -150,6 +167,7 @@ TEST_F(ModelImport, UnreadableFileIsReportedAndLeavesAnEmptyModel)
     const Model model(missing, glm::vec3(1.0f), 0, 1.0f);
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.rfind("ERROR unable to load model through assimp: ", 0), 0u) << printed;
+    EXPECT_TRUE(printed.ends_with(" (" + missing + ")\n")) << "the message names the file: " << printed;
     EXPECT_NE(ReadLog().find("ERROR unable to load model through assimp: "), std::string::npos);
     EXPECT_TRUE(model.meshes.empty());
     EXPECT_EQ(model.bounds.size, glm::vec3(0.0f));

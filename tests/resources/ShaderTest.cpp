@@ -142,7 +142,7 @@ TEST_F(ShaderBuild, MissingGeometryFileGivesOpenCompileAndLinkErrorsAndKeepsTheP
     Shader shader;
     const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "good.fs.glsl", missing);
 
-    const auto open = printed.find("ERROR opneing shader file: " + missing + "\n");
+    const auto open = printed.find("ERROR opneing shader file: " + missing + " (No such file or directory)\n");
     const auto compile = printed.find("ERROR in Shader compilation\n");
     const auto link = printed.find("ERROR linking shader\n");
     ASSERT_NE(open, std::string::npos) << printed;
@@ -150,7 +150,9 @@ TEST_F(ShaderBuild, MissingGeometryFileGivesOpenCompileAndLinkErrorsAndKeepsTheP
     ASSERT_NE(link, std::string::npos) << printed;
     EXPECT_LT(open, compile);
     EXPECT_LT(compile, link);
-    EXPECT_NE(ReadLog().find("ERROR opneing shader file: " + missing + "\n"), std::string::npos);
+    EXPECT_NE(ReadLog().find("ERROR opneing shader file: " + missing + " (No such file or directory)
+"),
+              std::string::npos);
     EXPECT_NE(shader.Id(), 0u);
     EXPECT_EQ(LinkStatus(shader), GL_FALSE);
 }

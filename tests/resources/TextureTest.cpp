@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace {
@@ -129,11 +131,24 @@ TEST_F(TextureLoad, MissingOrUndecodableFileStillConsumesAName)
     // A download cut short: a valid header, then the pixel data ends early.
     WritePng(folder / "truncated.png", 32, 32, 3, Gradient(32, 32, 3));
     fs::resize_file(folder / "truncated.png", fs::file_size(folder / "truncated.png") / 2);
+    // One pixel wider than any image the game takes: refused before it is decoded.
+    WritePng(folder / "too-wide.png", 4097, 1, 1, std::vector<std::uint8_t>(4097, 128));
+    // Nobody writes to it: the load must not wait.
+    ASSERT_EQ(mkfifo((folder / "fifo.png").c_str(), 0644), 0);
     std::uint32_t previous = 0;
-    for (const fs::path& path : {folder / "absent.png", folder / "not-an-image.png", folder / "truncated.png"}) {
+    for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"absent.png", "No such file or directory"},
+             {"not-an-image.png", ""},
+             {"truncated.png", ""},
+             {"too-wide.png", "4097x1 pixels, larger than the most this game takes (4096 a side)"},
+             {"fifo.png", "it is a FIFO, not a regular file"}}) {
+        const fs::path path = folder / name;
         Texture texture;
         bool loaded = true;
-        EXPECT_EQ(Load(texture, path, loaded), "ERROR: unable to load texture: " + path.string() + "\n");
+        // The decoder's own reason is not fixed; the game's own are.
+        const std::string message = Load(texture, path, loaded);
+        EXPECT_EQ(message.rfind("ERROR: unable to load texture: " + path.string() + " (" + reason, 0), 0u) << message;
+        EXPECT_TRUE(message.ends_with(")\n")) << message;
         EXPECT_FALSE(loaded);
         EXPECT_NE(texture.id, 0u);
         EXPECT_NE(texture.id, previous);
@@ -167,7 +182,8 @@ TEST_F(TextureLoad, SharedCacheFindsTheFirstRecordByExactPath)
     ::testing::internal::CaptureStdout();
     const Texture failed = cache.LoadOrGet(missing, TextureType::Normal);
     const Texture failedAgain = cache.LoadOrGet(missing, TextureType::Normal);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: unable to load texture: " + missing + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERROR: unable to load texture: " + missing + " (No such file or directory)\n");
     EXPECT_EQ(failedAgain.id, failed.id);
     EXPECT_EQ(cache.Textures().size(), before + 3);
 }
