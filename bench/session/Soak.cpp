@@ -9,11 +9,11 @@
 #include "app/BotRoute.h"
 
 #include "app/InputBindings.h"
-#include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/OpenGLRenderer.h"
 #include "support/ProcessFigures.h"
+#include "support/TestGame.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -33,7 +33,8 @@ using namespace oru::quor;
 using Renderer::OpenGL::OpenGLRenderer;
 
 // The logger opens first, so it outlives the renderer (as in the game).
-OpenGLRenderer renderer;
+Testing::TestGame run("soak-history.csv");
+OpenGLRenderer& renderer = run.renderer;
 
 double Median(std::vector<double> values)
 {
@@ -58,7 +59,7 @@ void Print(const std::string& when, const std::vector<double>& frames)
     std::ostringstream live;
     live << Testing::CountLiveObjects();
     std::printf("%-28s median frame %7.2f ms  markers %4zu  resident %7.1f MB  %s\n", when.c_str(), Median(frames),
-                renderer.collisionManager->raycastCallback.hits.size(), Testing::ResidentMegabytes(),
+                run.game.HitMarkers().size(), Testing::ResidentMegabytes(),
                 live.str().c_str());
 }
 
@@ -78,11 +79,9 @@ int main(int argc, char** argv)
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     renderer.Initialize();
-    App::inputCamera = renderer.camera;
-    App::inputCollisionManager = renderer.collisionManager;
-    App::InstallInputCallbacks(renderer.window.handle);
+    App::InstallInputCallbacks(renderer.window.handle, run.context);
 
-    Testing::BotPlayer bot(renderer, 0.05f);
+    Testing::BotPlayer bot(run.context, 0.05f);
     std::vector<Testing::BotStep> route = Testing::PlanRoute(bot.Rooms());
     const auto firstShot = std::find_if(route.begin(), route.end(),
                                         [](const Testing::BotStep& s) { return s.kind == Testing::BotStep::Kind::Shoot; });
@@ -113,7 +112,7 @@ int main(int argc, char** argv)
                                       frames.end()));
         }
     }
-    std::printf("hits registered: %d\n", Collision::GameStats::Instance().hitCount);
+    std::printf("hits registered: %d\n", run.game.Stats().hitCount);
 
     // Sizes a player drags through, and now and then one wider than any driver draws.
     const std::vector<std::pair<int, int>> sizes{{320, 180}, {480, 270}, {400, 300}, {20000, 200}, {640, 360}};
