@@ -59,8 +59,7 @@ void Print(const std::string& when, const std::vector<double>& frames)
     std::ostringstream live;
     live << Testing::CountLiveObjects();
     std::printf("%-28s median frame %7.2f ms  markers %4zu  resident %7.1f MB  %s\n", when.c_str(), Median(frames),
-                run.game.HitMarkers().size(), Testing::ResidentMegabytes(),
-                live.str().c_str());
+                run.game.HitMarkers().size(), Testing::ResidentMegabytes(), live.str().c_str());
 }
 
 } // namespace
@@ -83,8 +82,8 @@ int main(int argc, char** argv)
 
     Testing::BotPlayer bot(run.context, 0.05f);
     std::vector<Testing::BotStep> route = Testing::PlanRoute(bot.Rooms());
-    const auto firstShot = std::find_if(route.begin(), route.end(),
-                                        [](const Testing::BotStep& s) { return s.kind == Testing::BotStep::Kind::Shoot; });
+    const auto firstShot = std::find_if(
+        route.begin(), route.end(), [](const Testing::BotStep& s) { return s.kind == Testing::BotStep::Kind::Shoot; });
     if (firstShot == route.end()) {
         std::printf("no target on the route\n");
         return 1;
@@ -96,14 +95,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto& box = *Level::Scene::Instance().rooms.at(target.room).sceneTargets.at(target.target).collisionBoxes.front();
+    const auto& box =
+        *Level::Scene::Instance().rooms.at(target.room).sceneTargets.at(target.target).collisionBoxes.front();
     std::vector<double> frames;
     Print("target hit", {TimedFrame(bot)});
     constexpr int window = 100;
     for (int click = 1; click <= clickGoal; ++click) {
         const glm::vec3 offset = box.GetCurrentPosition() - renderer.camera->position;
         constexpr float degrees = 57.2957795f;
-        bot.Look(std::atan2(offset.z, offset.x) * degrees, std::atan2(offset.y, std::hypot(offset.x, offset.z)) * degrees);
+        bot.Look(std::atan2(offset.z, offset.x) * degrees,
+                 std::atan2(offset.y, std::hypot(offset.x, offset.z)) * degrees);
         bot.Click();
         frames.push_back(TimedFrame(bot));
         if (click % (clickGoal / 4) == 0 || click == window) {

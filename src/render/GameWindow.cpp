@@ -95,9 +95,9 @@ std::string GameWindow::PictureSizeProblem()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
-    largestPictureSide = std::min({static_cast<int>(largestScreenSide), static_cast<int>(maxTexture),
-                                   static_cast<int>(maxRenderbuffer), static_cast<int>(maxViewport[0]),
-                                   static_cast<int>(maxViewport[1])});
+    largestPictureSide =
+        std::min({static_cast<int>(largestScreenSide), static_cast<int>(maxTexture), static_cast<int>(maxRenderbuffer),
+                  static_cast<int>(maxViewport[0]), static_cast<int>(maxViewport[1])});
     return OpenGL::PictureSizeProblem(picture, maxTexture, maxRenderbuffer);
 }
 

@@ -41,12 +41,12 @@ bool DecodeImageFile(const std::string& path, int wantedComponents, ImagePixels&
         return false;
     }
     if (width > largestImageSide || height > largestImageSide) {
-        error = std::to_string(width) + "x" + std::to_string(height) + " pixels, larger than the most this game takes (" +
-                std::to_string(largestImageSide) + " a side)";
+        error = std::to_string(width) + "x" + std::to_string(height) +
+                " pixels, larger than the most this game takes (" + std::to_string(largestImageSide) + " a side)";
         return false;
     }
-    image.pixels.reset(stbi_load_from_memory(data, length, &image.width, &image.height, &image.components,
-                                             wantedComponents));
+    image.pixels.reset(
+        stbi_load_from_memory(data, length, &image.width, &image.height, &image.components, wantedComponents));
     if (!image.pixels) {
         error = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "no image";
         return false;

@@ -77,65 +77,91 @@ void ExpectWholeSettings(const fs::path& file)
 }
 
 const std::vector<Crafted> craftedFiles{
-    {"HistoryIsAFolder", How::History,
+    {"HistoryIsAFolder",
+     How::History,
      [](const fs::path& f) {
          fs::create_directories(f / historyFile / "kept");
          return true;
      },
-     {"WARNING: could not read quorax-history.csv: it is a directory, not a regular file", "No finished games yet"}, 0,
-     20, [](const fs::path& f) { EXPECT_TRUE(fs::is_directory(f / historyFile / "kept")); }},
-    {"HistoryIsAFifo", How::History,
+     {"WARNING: could not read quorax-history.csv: it is a directory, not a regular file", "No finished games yet"},
+     0,
+     20,
+     [](const fs::path& f) { EXPECT_TRUE(fs::is_directory(f / historyFile / "kept")); }},
+    {"HistoryIsAFifo",
+     How::History,
      [](const fs::path& f) { return mkfifo((f / historyFile).c_str(), 0644) == 0; },
-     {"WARNING: could not read quorax-history.csv: it is a FIFO, not a regular file", "No finished games yet"}, 0, 20,
+     {"WARNING: could not read quorax-history.csv: it is a FIFO, not a regular file", "No finished games yet"},
+     0,
+     20,
      [](const fs::path& f) { EXPECT_EQ(KindOf(f / historyFile), S_IFIFO); }},
-    {"HistoryLinksToEndlessZeroes", How::History,
+    {"HistoryLinksToEndlessZeroes",
+     How::History,
      [](const fs::path& f) {
          fs::create_symlink("/dev/zero", f / historyFile);
          return true;
      },
-     {"WARNING: could not read quorax-history.csv: it is a device, not a regular file", "No finished games yet"}, 0,
-     20, [](const fs::path& f) { EXPECT_EQ(fs::read_symlink(f / historyFile), "/dev/zero"); }},
-    {"HistoryOfTwoGigabytes", How::History,
+     {"WARNING: could not read quorax-history.csv: it is a device, not a regular file", "No finished games yet"},
+     0,
+     20,
+     [](const fs::path& f) { EXPECT_EQ(fs::read_symlink(f / historyFile), "/dev/zero"); }},
+    {"HistoryOfTwoGigabytes",
+     How::History,
      [](const fs::path& f) {
          WriteFile(f / historyFile, "date,seed,rooms,hits,shots,targets_hit,targets,completed,time\n");
          fs::resize_file(f / historyFile, 2ull << 30); // sparse
          return true;
      },
-     {"WARNING: could not read quorax-history.csv: larger than 16 MiB", "No finished games yet"}, 0, 20,
+     {"WARNING: could not read quorax-history.csv: larger than 16 MiB", "No finished games yet"},
+     0,
+     20,
      [](const fs::path& f) { EXPECT_EQ(fs::file_size(f / historyFile), 2ull << 30); }},
-    {"SettingsIsAFifo", How::Game, [](const fs::path& f) { return mkfifo((f / "settings.cfg").c_str(), 0644) == 0; },
+    {"SettingsIsAFifo",
+     How::Game,
+     [](const fs::path& f) { return mkfifo((f / "settings.cfg").c_str(), 0644) == 0; },
      {"ERROR: could not open settings file: settings.cfg (it is a FIFO, not a regular file)",
       "ERROR: unable to read settings due to previous error",
       "ERROR; unable to write settings to file: settings.cfg (settings.cfg is a FIFO, not a regular file; it is left "
       "alone)"},
-     0, 180, [](const fs::path& f) { EXPECT_EQ(KindOf(f / "settings.cfg"), S_IFIFO); }},
-    {"SettingsLinksToADevice", How::Game, [](const fs::path& f) { return MakeDeviceLink(f, "settings.cfg"); },
+     0,
+     180,
+     [](const fs::path& f) { EXPECT_EQ(KindOf(f / "settings.cfg"), S_IFIFO); }},
+    {"SettingsLinksToADevice",
+     How::Game,
+     [](const fs::path& f) { return MakeDeviceLink(f, "settings.cfg"); },
      {"ERROR: could not open settings file: settings.cfg (it is a device, not a regular file)",
-      "ERROR: unable to read settings due to previous error", "ERROR; unable to write settings to file: settings.cfg ("},
-     0, 180,
+      "ERROR: unable to read settings due to previous error",
+      "ERROR; unable to write settings to file: settings.cfg ("},
+     0,
+     180,
      [](const fs::path& f) {
          EXPECT_EQ(KindOf(f / "dev/nul"), S_IFCHR) << "the device was replaced";
          EXPECT_TRUE(fs::is_symlink(f / "settings.cfg"));
      }},
-    {"SettingsLinkToNothingYet", How::Game,
+    {"SettingsLinkToNothingYet",
+     How::Game,
      [](const fs::path& f) {
          fs::create_directory(f / "mine");
          fs::create_symlink("mine/quorax.cfg", f / "settings.cfg");
          return true;
      },
-     {"WARNING: could not read default settings file settings.cfg. Using default values"}, 0, 180,
+     {"WARNING: could not read default settings file settings.cfg. Using default values"},
+     0,
+     180,
      [](const fs::path& f) {
          EXPECT_TRUE(fs::is_symlink(f / "settings.cfg")) << "the link was replaced by a file";
          ExpectWholeSettings(f / "mine/quorax.cfg");
      }},
-    {"NoDisplay", How::NoDisplay,
+    {"NoDisplay",
+     How::NoDisplay,
      [](const fs::path& f) {
          WriteFile(f / "settings.cfg", "scr_width 640\n");
          return true;
      },
      {"ERROR: GLFW init not succesfull", "ERROR: no display: DISPLAY and WAYLAND_DISPLAY are not set. To play "
                                          "without one, ./run.sh plays a scripted round"},
-     1, 30, [](const fs::path& f) { EXPECT_EQ(ReadFile(f / "settings.cfg"), "scr_width 640\n"); }},
+     1,
+     30,
+     [](const fs::path& f) { EXPECT_EQ(ReadFile(f / "settings.cfg"), "scr_width 640\n"); }},
 };
 
 class CraftedFiles : public GameProcess, public ::testing::WithParamInterface<Crafted> {};

@@ -64,7 +64,8 @@ TEST(Fullscreen, AltEnterFillsTheScreenAtItsModeAndComesBackToTheSamePlace)
     EXPECT_TRUE(WaitFor([&] {
         glfwGetFramebufferSize(window, &width, &height);
         return width == mode->width && height == mode->height;
-    })) << width << "x" << height << " against the screen's " << mode->width << "x" << mode->height;
+    })) << width
+        << "x" << height << " against the screen's " << mode->width << "x" << mode->height;
 
     // Quitting now saves the window's own size, not the screen's the frame loop
     // put into the settings.
@@ -81,7 +82,8 @@ TEST(Fullscreen, AltEnterFillsTheScreenAtItsModeAndComesBackToTheSamePlace)
     EXPECT_TRUE(WaitFor([&] {
         const Rect r = Place(window);
         return r.x == 120 && r.y == 90 && r.width == 640 && r.height == 360;
-    })) << Place(window).x << "," << Place(window).y << " " << Place(window).width << "x" << Place(window).height;
+    })) << Place(window).x
+        << "," << Place(window).y << " " << Place(window).width << "x" << Place(window).height;
     // Not fullscreen: the settings already hold the window's size and stay as they are.
     settings[IntSetting::ScreenWidth] = 700;
     KeepWindowedSize(window);

@@ -185,9 +185,10 @@ TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)
         SCOPED_TRACE(width);
         WriteFile(folder / "settings.cfg", std::string("scr_width ") + width + "\n");
         ASSERT_EQ(Run(true), 0) << ReadFile(folder / "stdout.txt");
-        EXPECT_NE(ReadFile(folder / "stdout.txt")
-                      .find(std::string("ERROR: invalid value for setting key: scr_width: \"") + width + "\" is outside"),
-                  std::string::npos);
+        EXPECT_NE(
+            ReadFile(folder / "stdout.txt")
+                .find(std::string("ERROR: invalid value for setting key: scr_width: \"") + width + "\" is outside"),
+            std::string::npos);
         EXPECT_EQ(Screenshot().width, 1280);
         EXPECT_NE(ReadFile(folder / "settings.cfg").find("scr_width 1280\n"), std::string::npos);
     }

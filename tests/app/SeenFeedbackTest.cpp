@@ -279,7 +279,8 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
     // Aimed off the middle of the view, so the red crosshair does not cover the marker.
     const glm::vec3 side = glm::normalize(glm::cross(camera.front, glm::vec3(0.0f, 1.0f, 0.0f)));
     const glm::vec3 aim = centre + side * 0.25f + glm::vec3(0.0f, 0.2f, 0.0f);
-    const Game::ShotVerdict shot = game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, aim - camera.position));
+    const Game::ShotVerdict shot =
+        game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, aim - camera.position));
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(shot.outcome, Game::ShotVerdict::Outcome::Target);
     ASSERT_TRUE(target->hit);
@@ -373,7 +374,8 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
         if (!stats.started) {
             stats.Start();
         }
-        const Game::ShotVerdict shot = game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, direction));
+        const Game::ShotVerdict shot =
+            game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, direction));
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(shot.outcome, Game::ShotVerdict::Outcome::Target);
         EXPECT_TRUE(chosen->hit) << "the shot at the drawn target missed it";
@@ -560,5 +562,38 @@ TEST_F(SeenFeedback, AFrameRateOutOfReachShrinksThePictureToHalfAndNoFurther)
     clock += 1.0;
     renderer->RenderFrame();
     EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth) << "turned off, the player's scale is back";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A window wider than any picture the driver draws: the picture and the size
+// the game would save stop at the driver's limit, with one warning and no GL
+// error (a target of the window's own size cannot be made). Back to a size it
+// can take, the picture follows again.
+TEST_F(SeenFeedback, AWindowWiderThanTheDriverDrawsGetsThePictureItCanHave)
+{
+    const int largest = renderer->window.largestPictureSide;
+    ASSERT_GE(largest, pictureWidth);
+    ASSERT_LE(largest, 16384);
+    renderer->window.framebuffer = {largest + 3616, pictureHeight};
+    ::testing::internal::CaptureStdout();
+    clock += 1.0;
+    renderer->RenderFrame();
+    clock += 1.0;
+    renderer->RenderFrame();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(renderer->screenTarget.Width(), largest);
+    EXPECT_EQ(renderer->window.picture.width, largest);
+    Settings& settings = Settings::Instance();
+    EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), static_cast<std::uint32_t>(largest))
+        << "the size saved is one the next start takes";
+    EXPECT_EQ(printed, "WARNING: the window's " + std::to_string(largest + 3616) + "x" + std::to_string(pictureHeight) +
+                           " pixels are more than can be drawn; the picture is " + std::to_string(largest) + "x" +
+                           std::to_string(pictureHeight) + "\n");
+
+    renderer->window.framebuffer = {pictureWidth, pictureHeight};
+    clock += 1.0;
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth);
+    EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), static_cast<std::uint32_t>(pictureWidth));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

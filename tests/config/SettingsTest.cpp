@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ExponentForAnInteger", "scr_width 1e3\n", "WARNING: setting key scr_width: \"1e3\" read as 1\n",
                  WithLine("scr_width", "scr_width 1")},
         LineCase{"ExponentForAFrameRate", "rnd_target_fps 3e1\n",
-                 "WARNING: setting key rnd_target_fps: \"3e1\" read as 3\n", WithLine("rnd_target_fps", "rnd_target_fps 3")},
+                 "WARNING: setting key rnd_target_fps: \"3e1\" read as 3\n",
+                 WithLine("rnd_target_fps", "rnd_target_fps 3")},
         LineCase{"FractionForASwitch", "hud 0.9\n", "WARNING: setting key hud: \"0.9\" read as 0\n",
                  WithLine("hud", "hud 0")},
         LineCase{"HexadecimalSeed", "rng_seed 0x10\n", "WARNING: setting key rng_seed: \"0x10\" read as 0\n",
@@ -202,33 +203,42 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NearestNearPlane", "rnd_near 0.001\n", noOutput, WithLine("rnd_near", "rnd_near 0.001")},
         LineCase{"LargestUnsigned", "rng_seed 4294967295\n", noOutput, WithLine("rng_seed", "rng_seed 4294967295")},
         // Values that are no number of their type: reported, the setting keeps its value.
-        LineCase{"WordForInteger", "scr_width abc\n",
-                 "ERROR: invalid value for setting key: scr_width: \"abc\" is not a whole number from 0 to 4294967295\n", defaultFile},
-        LineCase{"KeyAlone", "rng_seed\n",
-                 "ERROR: invalid value for setting key: rng_seed: \"rng_seed\" is not a whole number from 0 to 4294967295\n", defaultFile},
+        LineCase{
+            "WordForInteger", "scr_width abc\n",
+            "ERROR: invalid value for setting key: scr_width: \"abc\" is not a whole number from 0 to 4294967295\n",
+            defaultFile},
+        LineCase{
+            "KeyAlone", "rng_seed\n",
+            "ERROR: invalid value for setting key: rng_seed: \"rng_seed\" is not a whole number from 0 to 4294967295\n",
+            defaultFile},
         LineCase{"IntegerTooLarge", "rng_seed 4294967296\n",
-                 "ERROR: invalid value for setting key: rng_seed: \"4294967296\" is not a whole number from 0 to 4294967295\n",
+                 "ERROR: invalid value for setting key: rng_seed: \"4294967296\" is not a whole number from 0 to "
+                 "4294967295\n",
                  defaultFile},
-        LineCase{"NegativeInteger", "scr_height -5\n",
-                 "ERROR: invalid value for setting key: scr_height: \"-5\" is not a whole number from 0 to 4294967295\n",
-                 defaultFile},
+        LineCase{
+            "NegativeInteger", "scr_height -5\n",
+            "ERROR: invalid value for setting key: scr_height: \"-5\" is not a whole number from 0 to 4294967295\n",
+            defaultFile},
         LineCase{"FloatOverflow", "rnd_far 1e99\n",
                  "ERROR: invalid value for setting key: rnd_far: \"1e99\" is not a finite number\n", defaultFile},
         LineCase{"FloatNaN", "rnd_near nan\n",
                  "ERROR: invalid value for setting key: rnd_near: \"nan\" is not a finite number\n", defaultFile},
-        LineCase{"WordForBool", "rnd_vsync yes\n",
-                 "ERROR: invalid value for setting key: rnd_vsync: \"yes\" is not a whole number from 0 to 4294967295\n", defaultFile},
+        LineCase{
+            "WordForBool", "rnd_vsync yes\n",
+            "ERROR: invalid value for setting key: rnd_vsync: \"yes\" is not a whole number from 0 to 4294967295\n",
+            defaultFile},
         // Numbers outside a setting's range: reported, the setting keeps its value.
         LineCase{"LargestWindowSide", "scr_width 16384\n", noOutput, WithLine("scr_width", "scr_width 16384")},
         LineCase{"ZeroWindowSide", "scr_width 0\n",
                  "ERROR: invalid value for setting key: scr_width: \"0\" is outside 1 to 16384\n", defaultFile},
         LineCase{"WindowSideJustTooLarge", "scr_height 16385\n",
-                 "ERROR: invalid value for setting key: scr_height: \"16385\" is outside 1 to 16384\n",
-                 defaultFile},
+                 "ERROR: invalid value for setting key: scr_height: \"16385\" is outside 1 to 16384\n", defaultFile},
         LineCase{"WindowSideThatOverflowsAnInt", "scr_width 2147483648\n",
-                 "ERROR: invalid value for setting key: scr_width: \"2147483648\" is outside 1 to 16384\n", defaultFile},
+                 "ERROR: invalid value for setting key: scr_width: \"2147483648\" is outside 1 to 16384\n",
+                 defaultFile},
         LineCase{"WindowSideTheDriverCannotTake", "scr_width 1111111111\n",
-                 "ERROR: invalid value for setting key: scr_width: \"1111111111\" is outside 1 to 16384\n", defaultFile},
+                 "ERROR: invalid value for setting key: scr_width: \"1111111111\" is outside 1 to 16384\n",
+                 defaultFile},
         LineCase{"NearPlaneAtTheEye", "rnd_near 0\n",
                  "ERROR: invalid value for setting key: rnd_near: \"0\" is outside 0.001 to 1000\n", defaultFile},
         LineCase{"NegativeFarPlane", "rnd_far -300\n",
@@ -242,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MouseThatDoesNotTurn", "inp_sensitivity 0\n",
                  "ERROR: invalid value for setting key: inp_sensitivity: \"0\" is outside 0.001 to 1\n", defaultFile},
         LineCase{"MouseTooFast", "inp_sensitivity 1.5\n",
-                 "ERROR: invalid value for setting key: inp_sensitivity: \"1.5\" is outside 0.001 to 1\n",
-                 defaultFile},
+                 "ERROR: invalid value for setting key: inp_sensitivity: \"1.5\" is outside 0.001 to 1\n", defaultFile},
         LineCase{"NegativeSensitivity", "inp_sensitivity -0.1\n",
-                 "ERROR: invalid value for setting key: inp_sensitivity: \"-0.1\" is outside 0.001 to 1\n", defaultFile},
+                 "ERROR: invalid value for setting key: inp_sensitivity: \"-0.1\" is outside 0.001 to 1\n",
+                 defaultFile},
         LineCase{"NarrowestView", "rnd_fov 30\n", noOutput, WithLine("rnd_fov", "rnd_fov 30")},
         LineCase{"WidestView", "rnd_fov 120\n", noOutput, WithLine("rnd_fov", "rnd_fov 120")},
         LineCase{"ViewTooNarrow", "rnd_fov 29.9\n",
@@ -256,8 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScaleTooSmall", "rnd_scale 0.2\n",
                  "ERROR: invalid value for setting key: rnd_scale: \"0.2\" is outside 0.25 to 1\n", defaultFile},
         LineCase{"ScaleAboveWhole", "rnd_scale 1.5\n",
-                 "ERROR: invalid value for setting key: rnd_scale: \"1.5\" is outside 0.25 to 1\n",
-                 defaultFile},
+                 "ERROR: invalid value for setting key: rnd_scale: \"1.5\" is outside 0.25 to 1\n", defaultFile},
         LineCase{"TargetFrameRate", "rnd_target_fps 30\n", noOutput, WithLine("rnd_target_fps", "rnd_target_fps 30")},
         LineCase{"TargetFrameRateTooHigh", "rnd_target_fps 1001\n",
                  "ERROR: invalid value for setting key: rnd_target_fps: \"1001\" is outside 0 to 1000\n", defaultFile},
@@ -353,22 +362,22 @@ TEST_P(SettingsForeignEntries, ReadRefusedAtOnceAndLeftAloneBySave)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SettingsForeignEntries,
-    ::testing::Values(
-        ForeignEntry{"Fifo", [] { ASSERT_EQ(mkfifo("settings.cfg", 0644), 0); }, "it is a FIFO, not a regular file"},
-        ForeignEntry{"LinkToZeroes", [] { fs::create_symlink("/dev/zero", "settings.cfg"); },
-                     "it is a device, not a regular file"},
-        ForeignEntry{"LinkToAFullDevice", [] { fs::create_symlink("/dev/full", "settings.cfg"); },
-                     "it is a device, not a regular file"},
-        // A node of the null device of its own, so a failing save cannot harm the system's.
-        ForeignEntry{"LinkToADeviceNode",
-                     [] {
-                         fs::create_directory("dev");
-                         if (mknod("dev/nul", S_IFCHR | 0666, makedev(1, 3)) != 0) {
-                             GTEST_SKIP() << "no device nodes can be made here";
-                         }
-                         fs::create_symlink("dev/nul", "settings.cfg");
-                     },
-                     "it is a device, not a regular file"}),
+    ::testing::Values(ForeignEntry{"Fifo", [] { ASSERT_EQ(mkfifo("settings.cfg", 0644), 0); },
+                                   "it is a FIFO, not a regular file"},
+                      ForeignEntry{"LinkToZeroes", [] { fs::create_symlink("/dev/zero", "settings.cfg"); },
+                                   "it is a device, not a regular file"},
+                      ForeignEntry{"LinkToAFullDevice", [] { fs::create_symlink("/dev/full", "settings.cfg"); },
+                                   "it is a device, not a regular file"},
+                      // A node of the null device of its own, so a failing save cannot harm the system's.
+                      ForeignEntry{"LinkToADeviceNode",
+                                   [] {
+                                       fs::create_directory("dev");
+                                       if (mknod("dev/nul", S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                                           GTEST_SKIP() << "no device nodes can be made here";
+                                       }
+                                       fs::create_symlink("dev/nul", "settings.cfg");
+                                   },
+                                   "it is a device, not a regular file"}),
     [](const ::testing::TestParamInfo<ForeignEntry>& entry) { return entry.param.name; });
 
 // A file far too large for settings is not read at all; being a regular file,
@@ -636,7 +645,8 @@ TEST_F(SettingsFile, OneNewRowIsReadValidatedAndSaved)
     WriteFile("settings.cfg", "tst_level 3\ntst_gain 2\n");
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(store.LoadDefault());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: invalid value for setting key: tst_gain: \"2\" is outside 0 to 1\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERROR: invalid value for setting key: tst_gain: \"2\" is outside 0 to 1\n");
     EXPECT_EQ(store.intSettings.at(level), 3u);
     EXPECT_FLOAT_EQ(store.floatSettings.at(gain), 0.5f);
 

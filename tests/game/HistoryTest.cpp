@@ -157,15 +157,16 @@ TEST_P(HistoryForeignEntries, NeitherReadNorWrittenAndNoHang)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, HistoryForeignEntries,
-    ::testing::Values(
-        ForeignHistory{"Directory", [](const std::string& path) { fs::create_directory(path); },
-                       "it is a directory, not a regular file"},
-        ForeignHistory{"Fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
-                       "it is a FIFO, not a regular file"},
-        ForeignHistory{"LinkToZeroes", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
-                       "it is a device, not a regular file"},
-        ForeignHistory{"LinkToAFullDevice", [](const std::string& path) { fs::create_symlink("/dev/full", path); },
-                       "it is a device, not a regular file"}),
+    ::testing::Values(ForeignHistory{"Directory", [](const std::string& path) { fs::create_directory(path); },
+                                     "it is a directory, not a regular file"},
+                      ForeignHistory{"Fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+                                     "it is a FIFO, not a regular file"},
+                      ForeignHistory{"LinkToZeroes",
+                                     [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+                                     "it is a device, not a regular file"},
+                      ForeignHistory{"LinkToAFullDevice",
+                                     [](const std::string& path) { fs::create_symlink("/dev/full", path); },
+                                     "it is a device, not a regular file"}),
     [](const ::testing::TestParamInfo<ForeignHistory>& entry) { return entry.param.name; });
 
 // A history beyond the size limit is not read (no hang, no gigabytes in
@@ -222,8 +223,8 @@ TEST_F(History, GamesAppendingAtOnceKeepOneHeaderAndEveryLine)
     fs::remove(path);
     appendAtOnce(500);
     const HistoryRead read = ReadHistory(path);
-    EXPECT_TRUE(read.warnings.empty()) << read.warnings.size() << " warnings, the first: "
-                                       << (read.warnings.empty() ? "" : read.warnings[0]);
+    EXPECT_TRUE(read.warnings.empty()) << read.warnings.size()
+                                       << " warnings, the first: " << (read.warnings.empty() ? "" : read.warnings[0]);
     EXPECT_EQ(read.entries.size(), processes * 500u);
     EXPECT_EQ(ReadFile(path).find(",cut"), std::string::npos);
 }

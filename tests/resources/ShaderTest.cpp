@@ -150,8 +150,7 @@ TEST_F(ShaderBuild, MissingGeometryFileGivesOpenCompileAndLinkErrorsAndKeepsTheP
     ASSERT_NE(link, std::string::npos) << printed;
     EXPECT_LT(open, compile);
     EXPECT_LT(compile, link);
-    EXPECT_NE(ReadLog().find("ERROR opneing shader file: " + missing + " (No such file or directory)
-"),
+    EXPECT_NE(ReadLog().find("ERROR opneing shader file: " + missing + " (No such file or directory)\n"),
               std::string::npos);
     EXPECT_NE(shader.Id(), 0u);
     EXPECT_EQ(LinkStatus(shader), GL_FALSE);

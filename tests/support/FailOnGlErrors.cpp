@@ -27,8 +27,7 @@ void GLAPIENTRY FailOnError(GLenum, GLenum type, GLuint id, GLenum, GLsizei, con
 // entry points are looked up here.
 void WatchForErrors()
 {
-    const auto callback =
-        reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(glfwGetProcAddress("glDebugMessageCallback"));
+    const auto callback = reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(glfwGetProcAddress("glDebugMessageCallback"));
     const auto control = reinterpret_cast<PFNGLDEBUGMESSAGECONTROLPROC>(glfwGetProcAddress("glDebugMessageControl"));
     using Enable = void(GLAPIENTRY*)(GLenum);
     const auto enable = reinterpret_cast<Enable>(glfwGetProcAddress("glEnable"));
