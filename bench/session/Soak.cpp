@@ -5,8 +5,8 @@
 // and the live GL objects along the way: all of them must level off (markers
 // stop at their cap, frames stop slowing down). Run under a display (xvfb-run -a).
 // Usage: soak [clicks] [resizes]   (2000 and 100 by default)
-#include "app/BotPlayer.h"
-#include "app/BotRoute.h"
+#include "support/BotPlayer.h"
+#include "support/BotRoute.h"
 
 #include "app/InputBindings.h"
 #include "config/Settings.h"
