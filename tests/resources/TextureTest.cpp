@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -107,6 +108,21 @@ TEST_F(TextureLoad, DecodedChannelsBecomeRedRgbOrRgbaWithTheFileTopRowFirst)
         EXPECT_EQ(wrap, GL_REPEAT);
         EXPECT_EQ(mipWidth, std::max(1, c.width / 2)) << "mipmap chain";
     }
+}
+
+// Every GL test program fails the running test on a GL error (FailOnGlErrors.cpp):
+// an upload larger than any texture the driver takes is caught where it is made.
+TEST_F(TextureLoad, AGlErrorFailsTheRunningTest)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    EXPECT_NONFATAL_FAILURE(
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, largest + 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr), "GL error");
+    glGetError();
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(TextureLoad, GreyWithAlphaIsReportedAndLeftEmpty)

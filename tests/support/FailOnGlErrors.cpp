@@ -1,8 +1,8 @@
 // Linked into every test program that makes a GL context.
 //
 // The game itself never asks GL for errors. In the tests, every context that is
-// made current gets a synchronous debug callback, and a message of the error
-// type fails the running test with the driver's own text: a GL error cannot
+// made current gets a synchronous debug callback, and an error of the API (not
+// a shader that fails to compile) fails the running test with the driver's own text: a GL error cannot
 // pass unseen, and the failure points at the call that caused it.
 //
 // The contexts come from the game's window code as well as from the tests, so
@@ -14,11 +14,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
-void GLAPIENTRY FailOnError(GLenum, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message, const void*)
+void GLAPIENTRY FailOnError(GLenum source, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message, const void*)
 {
-    if (type == GL_DEBUG_TYPE_ERROR) {
+    // A shader that does not compile comes as an error of the compiler; the game
+    // reports those itself, and tests feed it broken sources on purpose.
+    if (type == GL_DEBUG_TYPE_ERROR && source != GL_DEBUG_SOURCE_SHADER_COMPILER) {
+        // Also on standard error: a test may be capturing standard output,
+        // where the failure's own report goes.
+        std::fprintf(stderr, "GL error %u: %s\n", id, message);
         ADD_FAILURE() << "GL error " << id << ": " << message;
     }
 }
