@@ -11,6 +11,7 @@
 #include "app/InputBindings.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
+#include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/ProcessFigures.h"
 #include "support/TestGame.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
                  std::atan2(offset.y, std::hypot(offset.x, offset.z)) * degrees);
         bot.Click();
         frames.push_back(TimedFrame(bot));
-        if (click % (clickGoal / 4) == 0 || click == window) {
+        if (click % std::max(clickGoal / 8, 1) == 0 || click == window) {
             Print("after " + std::to_string(click) + " clicks (last 100)",
                   std::vector<double>(frames.end() - std::min<long>(window, static_cast<long>(frames.size())),
                                       frames.end()));
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
         const auto [width, height] = sizes[static_cast<std::size_t>(resize) % sizes.size()];
         App::FramebufferSizeCallback(renderer.window.handle, width, height);
         resizeFrames.push_back(TimedFrame(bot));
-        if (resize % (resizeGoal / 2) == 0) {
+        if (resize % std::max(resizeGoal / 2, 1) == 0) {
             Print("after " + std::to_string(resize) + " resizes", resizeFrames);
         }
     }
