@@ -62,6 +62,7 @@ constexpr std::array fileKeys{
     Key{"inp_sensitivity", Kind::Float, 3, 0.075, 0.001, 1},
     Key{"rnd_fov", Kind::Float, 4, 60, 30, 120},
     Key{"rnd_scale", Kind::Float, 5, 1, 0.25, 1},
+    Key{"rnd_exposure", Kind::Float, 6, 1, 0.25, 4},
     Key{"rnd_vsync", Kind::Bool, 0, 0, 0, anyUnsigned},
     Key{"rng_printseed", Kind::Bool, 1, 1, 0, anyUnsigned},
     Key{"rnd_gammacorrection", Kind::Bool, 2, 1, 0, anyUnsigned},
