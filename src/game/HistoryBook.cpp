@@ -13,7 +13,18 @@ void HistoryBook::Load()
 {
     loaded = true;
     bestBySeed.clear();
-    for (const HistoryEntry& entry : ReadHistory(path).entries) {
+    const HistoryRead history = ReadHistory(path);
+    // A damaged or unreadable history is said at start, where the player sees it,
+    // and only a few lines of it: --history lists every one.
+    constexpr std::size_t warningsShown = 5;
+    for (std::size_t i = 0; i < history.warnings.size() && i < warningsShown; ++i) {
+        ReportError(history.warnings[i]);
+    }
+    if (history.warnings.size() > warningsShown) {
+        ReportError("WARNING: " + std::to_string(history.warnings.size() - warningsShown) +
+                    " more history warnings, see quorax --history");
+    }
+    for (const HistoryEntry& entry : history.entries) {
         if (!entry.completed) {
             continue;
         }

@@ -17,7 +17,8 @@ class HistoryBook {
     explicit HistoryBook(std::string path);
 
     // Reads the file's best completed time of every seed; a missing file is an
-    // empty history. Damaged lines are skipped (ReadHistory says which).
+    // empty history. Damaged lines are skipped; the first few warnings are
+    // reported on standard output and in the log.
     void Load();
     // Appends the finished game and returns what the finish panel shows. Loads the
     // file first if Load has not run.

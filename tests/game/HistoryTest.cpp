@@ -1,4 +1,5 @@
 #include "game/GameHistory.h"
+#include "game/HistoryBook.h"
 #include "game/HistoryReport.h"
 
 #include "support/TestSupport.h"
@@ -93,6 +94,24 @@ TEST_F(History, ACutLastLineIsSkippedWithAWarningAndTheNextGameStaysWhole)
     EXPECT_DOUBLE_EQ(read.entries[1].seconds, 25.0);
     EXPECT_EQ(read.warnings.size(), 1u);
     EXPECT_EQ(BestCompletedTime(read.entries, 42), 25.0);
+}
+
+TEST_F(History, TheGameSaysAtStartWhatItSkippedAndOnlyAFewLinesOfIt)
+{
+    Append(Game(42, true, 31.25));
+    std::string text = ReadFile(path);
+    for (int i = 0; i < 8; ++i) {
+        text += "damaged\n";
+    }
+    WriteFile(path, text);
+    oru::quor::Game::HistoryBook book(path);
+    testing::internal::CaptureStdout();
+    book.Load();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("WARNING: skipped damaged line 3 of " + path + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("WARNING: skipped damaged line 7 of " + path + "\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line 8 of"), std::string::npos) << out;
+    EXPECT_NE(out.find("WARNING: 3 more history warnings"), std::string::npos) << out;
 }
 
 TEST_F(History, DamagedLinesAreRefused)
