@@ -128,6 +128,13 @@ HudPicture LayOutHud(const HudState& state, const FontAtlas& font, int width, in
         messageTop = std::max(margin, top - font.lineHeight - 3.0f * padding);
     }
 
+    const std::string hint = state.Hint();
+    if (!hint.empty()) {
+        Block line(font, padding);
+        line.Add(hint, grey);
+        line.Place(picture, (w - line.Width()) * 0.5f, h - margin - line.Height());
+    }
+
     const std::string message = state.Message();
     if (!message.empty()) {
         Block line(font, padding);
