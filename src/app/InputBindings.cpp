@@ -197,8 +197,13 @@ void HandleCharacter(GameContext& context, unsigned int codepoint)
 
 void HandleFocus(GameContext& context, bool focused)
 {
+
     // Away from the window the clock would run on: the game pauses in the menu.
-    if (!focused && !MenuIsOpen(context)) {
+    // A window that never had the focus loses none: X reports such a loss as
+    // the window appears, before anyone could play.
+    if (focused) {
+        context.hadFocus = true;
+    } else if (context.hadFocus && !MenuIsOpen(context)) {
         OpenMenu(context);
     }
 }

@@ -44,7 +44,9 @@ MenuPicture LayOutMenu(const Menu& menu, const Settings& settings, const FontAtl
 
     // Rows are one and a half lines high where the window has room, down to a
     // line and a bit in a small window.
-    const float fixed = 2.0f * padding + 2.0f * line + static_cast<float>(lines.size()) * line;
+    // The title and its gap, then the lines and theirs.
+    const float fixed = 2.0f * padding + 1.5f * line + static_cast<float>(lines.size()) * line +
+                        (lines.empty() ? 0.0f : 0.5f * line);
     const float available = h - 2.0f * margin - fixed;
     const float rowHeight = std::round(
         std::clamp(available / static_cast<float>(std::max<std::size_t>(items.size(), 1)), line * 1.1f, line * 1.6f));
@@ -52,8 +54,10 @@ MenuPicture LayOutMenu(const Menu& menu, const Settings& settings, const FontAtl
     float textWidth = font.TextWidth(menu.Title());
     float keyColumn = 0.0f;
     for (const std::string& text : lines) {
-        const auto [left, right] = Columns(text);
-        keyColumn = std::max(keyColumn, font.TextWidth(left));
+        // Headings without a second column do not widen the first.
+        if (const auto [left, right] = Columns(text); !right.empty()) {
+            keyColumn = std::max(keyColumn, font.TextWidth(left));
+        }
     }
     for (const std::string& text : lines) {
         const auto [left, right] = Columns(text);
