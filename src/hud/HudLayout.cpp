@@ -104,6 +104,9 @@ HudPicture LayOutHud(const HudState& state, const FontAtlas& font, int width, in
     level.AddPair("FPS", FormatSeconds(state.framesPerSecond, 0));
     level.Place(picture, w - margin - level.Width(), margin);
 
+    if (state.behindMenu) {
+        return picture;
+    }
     float messageTop = std::round(h / 3.0f + font.lineHeight);
     if (state.finish) {
         const FinishRecord& record = *state.finish;

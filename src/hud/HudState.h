@@ -38,6 +38,9 @@ class HudState : public Game::GameListener {
     void OnNewLevel(std::uint32_t levelSeed) override;
 
     bool shown;
+    // While the menu is open only the corners are shown: the message line, the
+    // hint and the finish panel would lie under the menu's panel.
+    bool behindMenu = false;
 
     GameFigures figures;
     std::uint32_t seed = 0;

@@ -12,8 +12,11 @@ constexpr Colour gold{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr Colour grey{0.8f, 0.8f, 0.8f, 1.0f};
 // The scene stays visible behind the menu, so a changed field of view shows at once.
 constexpr Colour dim{0.0f, 0.0f, 0.0f, 0.35f};
-constexpr Colour panel{0.0f, 0.0f, 0.0f, 0.7f};
-constexpr Colour lit{1.0f, 1.0f, 1.0f, 0.18f};
+// Dark enough to hide the HUD's message line behind it.
+constexpr Colour panel{0.0f, 0.0f, 0.0f, 0.88f};
+// The selected row: gold text on a dark plate with a gold bar at its left, so
+// light text stays on dark everywhere (colours are linear: the window is sRGB).
+constexpr Colour lit{0.08f, 0.07f, 0.02f, 1.0f};
 constexpr Colour track{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr Colour fill{1.0f, 0.85f, 0.3f, 0.9f};
 
@@ -45,8 +48,8 @@ MenuPicture LayOutMenu(const Menu& menu, const Settings& settings, const FontAtl
     // Rows are one and a half lines high where the window has room, down to a
     // line and a bit in a small window.
     // The title and its gap, then the lines and theirs.
-    const float fixed = 2.0f * padding + 1.5f * line + static_cast<float>(lines.size()) * line +
-                        (lines.empty() ? 0.0f : 0.5f * line);
+    const float fixed =
+        2.0f * padding + 1.5f * line + static_cast<float>(lines.size()) * line + (lines.empty() ? 0.0f : 0.5f * line);
     const float available = h - 2.0f * margin - fixed;
     const float rowHeight = std::round(
         std::clamp(available / static_cast<float>(std::max<std::size_t>(items.size(), 1)), line * 1.1f, line * 1.6f));
@@ -109,14 +112,17 @@ MenuPicture LayOutMenu(const Menu& menu, const Settings& settings, const FontAtl
         MenuItemBox box{x0 + padding * 0.5f, top, x1 - padding * 0.5f, top + rowHeight};
         if (i == menu.Selected()) {
             picture.plates.push_back({box.x0, box.y0, box.x1, box.y1, lit});
+            picture.plates.push_back({box.x0, box.y0, box.x0 + std::round(line * 0.2f), box.y1, gold});
         }
         const float textY = top + textOffset;
         const bool centred = item.control == MenuControl::Button && menu.Page() == MenuPage::Main;
         const float labelX = centred ? std::round((w - font.TextWidth(item.label)) * 0.5f) : x0 + padding;
-        picture.lines.push_back({item.label, labelX, textY, white});
+        const bool selected = i == menu.Selected();
+        picture.lines.push_back({item.label, labelX, textY, selected ? gold : white});
         if (!item.value.empty()) {
             const float valueX = std::round(x1 - padding - font.TextWidth(item.value));
-            picture.lines.push_back({item.value, valueX, textY, item.control == MenuControl::SeedField ? gold : white});
+            const Colour valueColour = selected || item.control == MenuControl::SeedField ? gold : white;
+            picture.lines.push_back({item.value, valueX, textY, valueColour});
         }
         if (item.control == MenuControl::Slider) {
             box.slider = true;

@@ -91,7 +91,7 @@ report
 
     // About four seconds in the menu; the reports differ by the few frames between
     // a key and the next.
-    const std::vector<std::string> times = Captures(out, "\\nGame Stats .* Time: ([0-9.]+)\\n");
+    const std::vector<std::string> times = Captures(out, "Game Stats [^\\n]* Time: ([0-9.]+)");
     ASSERT_EQ(times.size(), 2u) << out;
     EXPECT_GT(std::stod(times[0]), 0.0);
     EXPECT_LT(std::stod(times[1]) - std::stod(times[0]), 0.5) << out;

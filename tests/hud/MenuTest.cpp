@@ -361,4 +361,37 @@ TEST(PersonalBestsTest, BestPerSeedNewestSeedsFirstThenTheLastGames)
                                           }));
 }
 
+// "Tab: menu" shows for the first seconds of every level, and behind the open
+// menu the HUD keeps only its corners.
+TEST(MenuLayoutTest, HintForTheFirstSecondsAndOnlyCornersBehindTheMenu)
+{
+    const FontAtlas& font = HudFont();
+    const auto texts = [&font](const HudState& state) {
+        std::vector<std::string> found;
+        for (const TextLine& line : LayOutHud(state, font, 1280, 720).lines) {
+            found.push_back(line.text);
+        }
+        return found;
+    };
+    const auto has = [](const std::vector<std::string>& all, const std::string& text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    HudState state;
+    state.Update({}, 7, 100.0, 0.016);
+    EXPECT_TRUE(has(texts(state), "Tab: menu"));
+    state.Update({}, 7, 100.0 + HudState::hintSeconds + 0.1, 0.016);
+    EXPECT_FALSE(has(texts(state), "Tab: menu"));
+    state.OnNewLevel(8);
+    state.Update({}, 8, 200.0, 0.016);
+    EXPECT_TRUE(has(texts(state), "Tab: menu")) << "every level shows it again";
+
+    state.Say("Clear Hits / Reset Game Stats");
+    state.behindMenu = true;
+    const std::vector<std::string> behind = texts(state);
+    EXPECT_TRUE(has(behind, "Time"));
+    EXPECT_TRUE(has(behind, "Seed"));
+    EXPECT_FALSE(has(behind, "Tab: menu"));
+    EXPECT_FALSE(has(behind, "Clear Hits / Reset Game Stats"));
+}
+
 } // namespace
