@@ -10,8 +10,6 @@ namespace {
 constexpr Colour white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Colour gold{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr Colour grey{0.8f, 0.8f, 0.8f, 1.0f};
-// The scene stays visible behind the menu, so a changed field of view shows at once.
-constexpr Colour dim{0.0f, 0.0f, 0.0f, 0.35f};
 // Dark enough to hide the HUD's message line behind it.
 constexpr Colour panel{0.0f, 0.0f, 0.0f, 0.88f};
 // The selected row: gold text on a dark plate with a gold bar at its left, so
@@ -86,7 +84,6 @@ MenuPicture LayOutMenu(const Menu& menu, const Settings& settings, const FontAtl
     const float y0 = std::max(margin, std::round((h - panelHeight) * 0.5f));
     const float x1 = x0 + panelWidth;
 
-    picture.plates.push_back({0.0f, 0.0f, w, h, dim});
     picture.plates.push_back({x0, y0, x1, y0 + panelHeight, panel});
 
     float baseline = y0 + padding + font.ascent;

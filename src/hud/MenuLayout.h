@@ -24,7 +24,7 @@ struct MenuPicture {
     std::vector<MenuItemBox> items; // in the page's item order
 };
 
-// The menu's current page over a dimmed window of this size: a panel in the
+// The menu's current page over a window of this size: a panel in the
 // centre with the page's title, its lines of text and its items, the selected
 // one lit, sliders as a track and its filled part. Rows shrink to fit small
 // windows.
