@@ -145,6 +145,7 @@ Menu::Menu() : controls(ControlsTable())
         {"Mouse sensitivity", "inp_sensitivity", MenuControl::Slider, 0.005, 0.5, 0.005, 3, {}},
         {"Invert Y", "inp_invert_y", MenuControl::Switch, 0, 1, 1, 0, {}},
         {"Field of view", "rnd_fov", MenuControl::Slider, 30, 120, 5, 0, {}},
+        {"Brightness", "rnd_exposure", MenuControl::Slider, 0.25, 4, 0.25, 2, {}},
         {"Volume", "snd_volume", MenuControl::Slider, 0, 1, 0.05, 2, {}},
         {"Sound", "snd_enabled", MenuControl::Switch, 0, 1, 1, 0, {}},
         {"Render scale", "rnd_scale", MenuControl::Slider, 0.25, 1, 0.05, 2, {}},

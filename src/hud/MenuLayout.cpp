@@ -10,11 +10,12 @@ namespace {
 constexpr Colour white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Colour gold{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr Colour grey{0.8f, 0.8f, 0.8f, 1.0f};
-// Dark enough to hide the HUD's message line behind it.
-constexpr Colour panel{0.0f, 0.0f, 0.0f, 0.88f};
+// Nearly opaque: the brighter rooms must not show through the text; the scene
+// stays visible around the panel.
+constexpr Colour panel{0.0f, 0.0f, 0.0f, 0.96f};
 // The selected row: gold text on a dark plate with a gold bar at its left, so
 // light text stays on dark everywhere (colours are linear: the window is sRGB).
-constexpr Colour lit{0.08f, 0.07f, 0.02f, 1.0f};
+constexpr Colour lit{0.025f, 0.02f, 0.005f, 1.0f};
 constexpr Colour track{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr Colour fill{1.0f, 0.85f, 0.3f, 0.9f};
 

@@ -104,7 +104,7 @@ report
         EXPECT_NE(menuText.find(item), std::string::npos) << item << " in:\n" << menuText;
     }
     const std::string settingsText = Ocr(folder / "settings.png");
-    for (const std::string item : {"Mouse sensitivity", "Field of view", "Volume", "Crosshair colour"}) {
+    for (const std::string item : {"Mouse sensitivity", "Field of view", "Brightness", "Volume", "Crosshair colour"}) {
         EXPECT_NE(settingsText.find(item), std::string::npos) << item << " in:\n" << settingsText;
     }
 

@@ -177,6 +177,7 @@ TEST(MenuTest, SettingsStepWithinTheirRangeAndSayWhichChanged)
         {"Field of view", MenuKey::Right, 100, "rnd_fov", 120, "120"},
         {"Mouse sensitivity", MenuKey::Right, 1, "inp_sensitivity", 0.08, "0.080"},
         {"Volume", MenuKey::Left, 2, "snd_volume", 0.7, "0.70"},
+        {"Brightness", MenuKey::Right, 2, "rnd_exposure", 1.5, "1.50"},
         {"Render scale", MenuKey::Left, 100, "rnd_scale", 0.25, "0.25"},
         {"Target frame rate", MenuKey::Right, 3, "rnd_target_fps", 30, "30"},
         {"Target frame rate", MenuKey::Right, 1, "rnd_target_fps", 10, "10"},
