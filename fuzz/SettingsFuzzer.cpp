@@ -56,6 +56,8 @@ constexpr std::array fileKeys{
     Key{"rng_mode", Kind::Int, 2, 0, 0, anyUnsigned},
     Key{"rng_seed", Kind::Int, 3, 0, 0, anyUnsigned},
     Key{"rnd_target_fps", Kind::Int, 4, 0, 0, 1000},
+    Key{"hud_crosshair_colour", Kind::Int, 5, 0, 0, 5},
+    Key{"hud_crosshair_size", Kind::Int, 6, 2, 1, 8},
     Key{"rnd_near", Kind::Float, 0, 0.1, 0.001, 1000},
     Key{"rnd_far", Kind::Float, 1, 300, 0.01, 1000000},
     Key{"snd_volume", Kind::Float, 2, 0.8, 0, 1},

@@ -1,7 +1,11 @@
 // What the HUD adds to a frame at 1280x720: its layout, the vertex upload and
 // the drawing over a picture, each frame finished on the GPU before the clock
-// stops; against the same frame without the HUD. Run under a display (xvfb-run -a).
+// stops; against the same frame without the HUD. The open menu (its fullest
+// page, the settings) is measured the same way, over the HUD, as the frame
+// draws it. Run under a display (xvfb-run -a).
 // Usage: hud_bench [frames]
+#include "config/Settings.h"
+#include "hud/MenuLayout.h"
 #include "render/HudOverlay.h"
 
 #include <GL/glew.h>
@@ -26,8 +30,9 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Milliseconds of each frame: clear the picture, then (withHud) the HUD.
-std::vector<double> Frames(HudOverlay* hud, int frames)
+// Milliseconds of each frame: clear the picture, then (withHud) the HUD, and
+// (withMenu) the menu laid out and drawn over it.
+std::vector<double> Frames(HudOverlay* hud, int frames, bool withMenu = false)
 {
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
@@ -36,6 +41,11 @@ std::vector<double> Frames(HudOverlay* hud, int frames)
         if (hud != nullptr) {
             hud->state.figures.seconds = 0.05 * i;
             hud->Draw(width, height);
+            if (withMenu) {
+                const auto laid =
+                    oru::quor::Hud::LayOutMenu(hud->menu, oru::quor::Settings::Instance(), hud->Font(), width, height);
+                hud->Draw(laid.picture, width, height);
+            }
         }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -84,6 +94,15 @@ int main(int argc, char** argv)
         const double with = Median(Frames(&hud, frames));
         std::printf("HUD at %dx%d, %d frames, median ms per frame: without %.3f, with %.3f, HUD %.3f\n", width, height,
                     frames, without, with, with - without);
+        // The settings page: the most items, each slider two plates.
+        hud.menu.Open();
+        hud.menu.Hover(3);
+        hud.menu.Press(oru::quor::Hud::MenuKey::Enter, oru::quor::Settings::Instance());
+        Frames(&hud, 20, true);
+        const double withMenu = Median(Frames(&hud, frames, true));
+        std::printf("Menu (settings page) at %dx%d, %d frames, median ms per frame: HUD %.3f, HUD and menu %.3f, "
+                    "menu %.3f\n",
+                    width, height, frames, with, withMenu, withMenu - with);
     }
     glfwDestroyWindow(window);
     glfwTerminate();

@@ -20,6 +20,8 @@ struct GameContext {
     Settings& settings;
     Game::GameSession& game;
     Renderer::OpenGL::OpenGLRenderer& renderer;
+    // Set once the window has had the focus: only then does losing it pause the game.
+    bool hadFocus = false;
 };
 
 } // namespace oru::quor::App

@@ -2,6 +2,7 @@
 
 #include "app/Fullscreen.h"
 #include "app/GameContext.h"
+#include "app/MenuActions.h"
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "game/GameSession.h"
@@ -11,6 +12,8 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+
+#include <optional>
 
 namespace oru::quor::App {
 
@@ -33,26 +36,64 @@ GameContext* ContextOf(GLFWwindow* window)
     return window != nullptr ? static_cast<GameContext*>(glfwGetWindowUserPointer(window)) : nullptr;
 }
 
-void RecreateLevel(GameContext& context)
+// The menu's meaning of a key, if it has one.
+std::optional<Hud::MenuKey> MenuKeyOf(int key)
 {
-    LogPlain("Recreating Geometry");
-    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
-    renderer.RecreateGeometry();
-    // The captured cursor goes on counting from where it was, not from the centre
-    // the camera's reference point returns to: the next position only becomes the
-    // reference, so the new level's first view still faces its door.
-    if (renderer.camera) {
-        renderer.camera->firstMouse = true;
+    switch (key) {
+    case GLFW_KEY_UP:
+        return Hud::MenuKey::Up;
+    case GLFW_KEY_DOWN:
+        return Hud::MenuKey::Down;
+    case GLFW_KEY_LEFT:
+        return Hud::MenuKey::Left;
+    case GLFW_KEY_RIGHT:
+        return Hud::MenuKey::Right;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER:
+        return Hud::MenuKey::Enter;
+    case GLFW_KEY_ESCAPE:
+        return Hud::MenuKey::Escape;
+    case GLFW_KEY_BACKSPACE:
+        return Hud::MenuKey::Backspace;
+    case GLFW_KEY_TAB:
+        return Hud::MenuKey::Tab;
+    default:
+        return std::nullopt;
     }
-    context.game.AnnounceNewLevel();
+}
+
+// While the menu is open the keys are the menu's; Alt+Enter still switches fullscreen.
+void HandleMenuKey(GameContext& context, int key, int mods)
+{
+    if (key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0) {
+        if (context.renderer.window.handle != nullptr) {
+            ToggleFullscreen(context.renderer.window.handle);
+        }
+        return;
+    }
+    if (const std::optional<Hud::MenuKey> menuKey = MenuKeyOf(key)) {
+        RunMenuCommand(context, context.renderer.hud.menu.Press(*menuKey, context.settings));
+    }
 }
 
 } // namespace
 
+bool MenuIsOpen(const GameContext& context)
+{
+    return context.renderer.hud.menu.IsOpen();
+}
+
 void HandleKey(GameContext& context, int key, int mods)
 {
     Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    if (MenuIsOpen(context)) {
+        HandleMenuKey(context, key, mods);
+        return;
+    }
     switch (key) {
+    case GLFW_KEY_TAB:
+        OpenMenu(context);
+        break;
     case GLFW_KEY_ENTER:
         if ((mods & GLFW_MOD_ALT) != 0 && renderer.window.handle != nullptr) {
             ToggleFullscreen(renderer.window.handle);
@@ -108,6 +149,15 @@ void HandleMouseButton(GameContext& context, int button)
     if (button != GLFW_MOUSE_BUTTON_LEFT) {
         return;
     }
+    // A click in the menu is the menu's, never a shot.
+    if (MenuIsOpen(context)) {
+        double x = 0.0, y = 0.0;
+        if (context.renderer.window.handle != nullptr) {
+            glfwGetCursorPos(context.renderer.window.handle, &x, &y);
+        }
+        MenuButtonPressed(context, x, y);
+        return;
+    }
     Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
     if (renderer.collisionManager && renderer.camera) {
         const Renderer::OpenGL::Camera& camera = *renderer.camera;
@@ -117,6 +167,11 @@ void HandleMouseButton(GameContext& context, int button)
 
 void HandleCursorPosition(GameContext& context, double x, double y)
 {
+    // The free pointer moves over the menu and turns nothing.
+    if (MenuIsOpen(context)) {
+        MenuPointerMoved(context, x, y);
+        return;
+    }
     if (context.renderer.camera) {
         context.renderer.camera->ProcessMouseMovement(x, y);
     }
@@ -130,6 +185,26 @@ void HandleCursorEnter(GameContext& context, bool entered)
     // the door.
     if (entered && context.renderer.camera) {
         context.renderer.camera->firstMouse = true;
+    }
+}
+
+void HandleCharacter(GameContext& context, unsigned int codepoint)
+{
+    if (MenuIsOpen(context)) {
+        context.renderer.hud.menu.Type(static_cast<char32_t>(codepoint));
+    }
+}
+
+void HandleFocus(GameContext& context, bool focused)
+{
+
+    // Away from the window the clock would run on: the game pauses in the menu.
+    // A window that never had the focus loses none: X reports such a loss as
+    // the window appears, before anyone could play.
+    if (focused) {
+        context.hadFocus = true;
+    } else if (context.hadFocus && !MenuIsOpen(context)) {
+        OpenMenu(context);
     }
 }
 
@@ -161,21 +236,43 @@ void ScrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double /*yOffset
 
 void KeyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
 {
-    if (action != GLFW_PRESS) {
+    GameContext* context = ContextOf(window);
+    if (context == nullptr || action == GLFW_RELEASE) {
         return;
     }
+    // A held arrow or Backspace repeats in the menu; everything else counts once.
+    const bool repeats = key == GLFW_KEY_UP || key == GLFW_KEY_DOWN || key == GLFW_KEY_LEFT || key == GLFW_KEY_RIGHT ||
+                         key == GLFW_KEY_BACKSPACE;
+    if (action == GLFW_REPEAT && !(repeats && MenuIsOpen(*context))) {
+        return;
+    }
+    HandleKey(*context, key, mods);
+}
+
+void CharCallback(GLFWwindow* window, unsigned int codepoint)
+{
     if (GameContext* context = ContextOf(window)) {
-        HandleKey(*context, key, mods);
+        HandleCharacter(*context, codepoint);
+    }
+}
+
+void WindowFocusCallback(GLFWwindow* window, int focused)
+{
+    if (GameContext* context = ContextOf(window)) {
+        HandleFocus(*context, focused == GLFW_TRUE);
     }
 }
 
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int /*mods*/)
 {
-    if (action != GLFW_PRESS) {
+    GameContext* context = ContextOf(window);
+    if (context == nullptr) {
         return;
     }
-    if (GameContext* context = ContextOf(window)) {
+    if (action == GLFW_PRESS) {
         HandleMouseButton(*context, button);
+    } else if (action == GLFW_RELEASE && button == GLFW_MOUSE_BUTTON_LEFT) {
+        MenuButtonReleased(*context);
     }
 }
 
@@ -188,6 +285,8 @@ void InstallInputCallbacks(GLFWwindow* window, GameContext& context)
     glfwSetScrollCallback(window, ScrollCallback);
     glfwSetKeyCallback(window, KeyCallback);
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
+    glfwSetCharCallback(window, CharCallback);
+    glfwSetWindowFocusCallback(window, WindowFocusCallback);
     // Hidden and captured: cursor positions grow without bound, which mouse look relies on.
     // Raw motion stays off: GLFW drops raw events that come before the window has
     // the focus, and the first one that then arrives is the pointer's enter event,

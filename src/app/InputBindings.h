@@ -15,15 +15,24 @@ void HandleCursorPosition(GameContext& context, double x, double y);
 // The pointer entering the window reports where it is on the screen, not a
 // movement: the next cursor position only becomes the camera's reference point.
 void HandleCursorEnter(GameContext& context, bool entered);
+// Tab opens the menu; while it is open keys, the pointer, clicks and typed
+// characters are the menu's, and nothing turns the view or shoots.
+bool MenuIsOpen(const GameContext& context);
+void HandleCharacter(GameContext& context, unsigned int codepoint);
+// Losing the focus in play opens the menu, which pauses the game.
+void HandleFocus(GameContext& context, bool focused);
 
 // GLFW callbacks; without a context (no user pointer) they do nothing.
 void FramebufferSizeCallback(GLFWwindow* window, int width, int height);
 void CursorPositionCallback(GLFWwindow* window, double x, double y);
 void CursorEnterCallback(GLFWwindow* window, int entered);
 void ScrollCallback(GLFWwindow* window, double xOffset, double yOffset);
-// Only presses count; repeats and releases are ignored.
+// Only presses count, and in the menu the repeats of arrows and Backspace.
 void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+// Presses; the left button's release ends a slider's drag in the menu.
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+void CharCallback(GLFWwindow* window, unsigned int codepoint);
+void WindowFocusCallback(GLFWwindow* window, int focused);
 
 // Makes context the window's user pointer, installs the callbacks in the order
 // above, then hides and captures the cursor.

@@ -42,16 +42,20 @@ const glm::vec3 feet(0.0f, -1.5f, 0.0f);
 
 GameAudio::GameAudio(const AudioSettings& settings)
 {
-    if (!settings.enabled) {
-        return;
+    if (settings.enabled) {
+        Open(settings.volume);
     }
+}
+
+void GameAudio::Open(float volume)
+{
     device = AudioDevice::Open();
     if (!device) {
         ReportError("WARNING: no audio device, sound is off");
         return;
     }
     LogEvent("Sound device: " + device->Name());
-    alListenerf(AL_GAIN, settings.volume);
+    alListenerf(AL_GAIN, volume);
     bank = SoundBank([](std::string_view file) { return GetAssetPath(std::string(file)); },
                      [](const std::string& message) { ReportError(message); });
     pool.emplace(sourceCount);
@@ -114,6 +118,30 @@ void GameAudio::Update(const ListenerPose& pose, bool walking)
     alListenerfv(AL_ORIENTATION, orientation.data());
     if (footsteps.Advance(pose.position, walking)) {
         PlayNearListener(Sound::Step, feet);
+    }
+}
+
+void GameAudio::SetPaused(bool paused)
+{
+    if (!pool) {
+        return;
+    }
+    if (paused) {
+        pool->PauseAll();
+    } else {
+        pool->ResumeAll();
+    }
+}
+
+void GameAudio::SetVolume(float volume, bool enabled)
+{
+    if (enabled && !device) {
+        Open(volume);
+        return;
+    }
+    if (device) {
+        // Off keeps the device open and silent, so on again is at once.
+        alListenerf(AL_GAIN, enabled ? volume : 0.0f);
     }
 }
 

@@ -39,8 +39,13 @@ class GameAudio final : public GameSounds {
     void PlayFinish(bool allTargetsHit) override;
     void PlayNewLevel() override;
     void Update(const ListenerPose& pose, bool walking) override;
+    void SetPaused(bool paused) override;
+    // Sound turned on in a game that started without it opens the device then.
+    void SetVolume(float volume, bool enabled) override;
 
   private:
+    // The device, the listener's loudness, the sounds and the sources.
+    void Open(float volume);
     void PlayAt(Sound sound, const glm::vec3& point);
     void PlayNearListener(Sound sound, const glm::vec3& offset);
 

@@ -33,6 +33,10 @@ class GameSounds {
     // Once a frame, after the player moved: the listener takes the pose, and
     // walking (on the floor, not in free flight) paces the footsteps.
     virtual void Update(const ListenerPose& pose, bool walking) = 0;
+    // Paused: every sound playing holds where it is; unpaused, they go on.
+    virtual void SetPaused(bool paused) = 0;
+    // The settings' loudness and switch, taken at once while the game runs.
+    virtual void SetVolume(float volume, bool enabled) = 0;
 };
 
 } // namespace oru::quor::Audio

@@ -50,4 +50,9 @@ void SoundCues::OnNewLevel(std::uint32_t /*seed*/)
     sounds.PlayNewLevel();
 }
 
+void SoundCues::OnPauseChanged(bool paused)
+{
+    sounds.SetPaused(paused);
+}
+
 } // namespace oru::quor::Audio

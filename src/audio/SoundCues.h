@@ -25,6 +25,8 @@ class SoundCues : public Game::GameListener {
     void OnGameFinished(const Game::FinishRecord& record) override;
     void OnShot(const Game::ShotVerdict& verdict) override;
     void OnNewLevel(std::uint32_t seed) override;
+    // Sounds stop where they are while the game is paused and go on after.
+    void OnPauseChanged(bool paused) override;
 
   private:
     Game::GameSession& game;

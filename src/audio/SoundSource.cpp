@@ -64,6 +64,25 @@ void SoundSource::Stop()
     }
 }
 
+void SoundSource::Pause()
+{
+    if (IsPlaying()) {
+        alSourcePause(id);
+    }
+}
+
+void SoundSource::Resume()
+{
+    if (id == 0) {
+        return;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) {
+        alSourcePlay(id);
+    }
+}
+
 bool SoundSource::IsPlaying() const
 {
     if (id == 0) {

@@ -22,6 +22,9 @@ class SoundSource {
     // at that offset from the listener. Returns at once.
     void Play(std::uint32_t buffer, const glm::vec3& position, bool headRelative, float gain);
     void Stop();
+    // Holds a playing sound where it is, and lets a held one go on.
+    void Pause();
+    void Resume();
     bool IsPlaying() const;
     std::uint32_t Id() const { return id; }
 

@@ -55,6 +55,20 @@ void SourcePool::StopAll()
     }
 }
 
+void SourcePool::PauseAll()
+{
+    for (SoundSource& source : sources) {
+        source.Pause();
+    }
+}
+
+void SourcePool::ResumeAll()
+{
+    for (SoundSource& source : sources) {
+        source.Resume();
+    }
+}
+
 std::size_t SourcePool::PlayingCount() const
 {
     std::size_t count = 0;

@@ -31,6 +31,8 @@ class SourcePool {
     // dropped. Returns at once.
     void Play(std::uint32_t buffer, int priority, const glm::vec3& position, bool headRelative, float gain);
     void StopAll();
+    void PauseAll();
+    void ResumeAll();
     std::size_t Size() const { return sources.size(); }
     std::size_t PlayingCount() const;
 

@@ -7,7 +7,15 @@ namespace oru::quor {
 // The names of the stored settings in code, one enumeration per value type.
 // New settings take the next value of their type; the saved file lists each
 // type's settings in enumerator order.
-enum class IntSetting : std::uint32_t { ScreenWidth = 0, ScreenHeight = 1, RngMode = 2, RngSeed = 3, TargetFps = 4 };
+enum class IntSetting : std::uint32_t {
+    ScreenWidth = 0,
+    ScreenHeight = 1,
+    RngMode = 2,
+    RngSeed = 3,
+    TargetFps = 4,
+    CrosshairColour = 5,
+    CrosshairSize = 6,
+};
 enum class FloatSetting : std::uint32_t {
     NearPlane = 0,
     FarPlane = 1,

@@ -61,6 +61,10 @@ inline constexpr auto settingRows = std::to_array<SettingRow>({
     {"rnd_target_fps", IntSetting::TargetFps, 0, 0, 1000},
     // Brightness of the scene: the light is scaled by it before the filmic curve.
     {"rnd_exposure", FloatSetting::Exposure, 1, 0.25, 4},
+    // The crosshair: 0 red, 1 green, 2 yellow, 3 cyan, 4 magenta, 5 white; the
+    // width of its lines in pixels, its arms and dot growing with it.
+    {"hud_crosshair_colour", IntSetting::CrosshairColour, 0, 0, 5},
+    {"hud_crosshair_size", IntSetting::CrosshairSize, 2, 1, 8},
 });
 
 // The row with this key among rows, or null.

@@ -65,6 +65,8 @@ class GameListener {
     virtual void OnStatsReported(const std::string& /*report*/) {}
     // F5 built a new level from seed.
     virtual void OnNewLevel(std::uint32_t /*seed*/) {}
+    // The menu paused the game, or the game goes on.
+    virtual void OnPauseChanged(bool /*paused*/) {}
 
   protected:
     GameListener() = default;

@@ -79,6 +79,9 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
 {
     ShotVerdict verdict;
     verdict.from = from;
+    if (stats.paused) {
+        return verdict;
+    }
     verdict.point = met.point;
     verdict.normal = met.normal;
     bool targetChanged = false;
@@ -90,8 +93,8 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
         verdict.outcome = ShotVerdict::Outcome::Wall;
         break;
     case Collision::ShotResult::Kind::Target:
-        verdict.outcome = stats.IsTargetHit(met.targetId) ? ShotVerdict::Outcome::TargetAlreadyHit
-                                                          : ShotVerdict::Outcome::Target;
+        verdict.outcome =
+            stats.IsTargetHit(met.targetId) ? ShotVerdict::Outcome::TargetAlreadyHit : ShotVerdict::Outcome::Target;
         verdict.registered = stats.started;
         if (verdict.registered) {
             LogEvent("Raycast Hit: Pos: " + FormatVector(met.point) + " Normal: " + FormatVector(met.normal));
@@ -111,6 +114,19 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
     }
     Tell([&verdict](GameListener& l) { l.OnShot(verdict); });
     return verdict;
+}
+
+void GameSession::SetPaused(bool paused)
+{
+    if (paused == stats.paused) {
+        return;
+    }
+    if (paused) {
+        stats.Pause();
+    } else {
+        stats.Resume();
+    }
+    Tell([paused](GameListener& l) { l.OnPauseChanged(paused); });
 }
 
 void GameSession::ResetCounters()

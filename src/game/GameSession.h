@@ -45,12 +45,18 @@ class GameSession {
     // one that has not started.
     void ApplyOverlaps(std::span<const Collision::OverlapKind> overlaps);
     // Every shot counts; a target met after the start is a registered hit: logged,
-    // marked where it landed and entered in the score.
+    // marked where it landed and entered in the score. While paused a shot is
+    // ignored: nothing counted, no listener told, the verdict says Nothing.
     ShotVerdict Shoot(const glm::vec3& from, const Collision::ShotResult& met);
     // F2: logs it, removes the hit markers and zeroes shots and hits.
     void ResetCounters();
     // F3: logs and prints "Game Stats " and the report; returns that line.
     std::string ReportStats();
+
+    // The menu pauses the game: its clock stops and shots are ignored; the
+    // listeners hear each change once.
+    void SetPaused(bool paused);
+    bool Paused() const { return stats.paused; }
 
     bool Started() const { return stats.started; }
     bool Finished() const { return stats.finished; }

@@ -12,6 +12,9 @@ void GameStats::Start()
 {
     started = true;
     startTime = clock();
+    // Only pauses after the start count against the game's time.
+    pausedTotal = {};
+    pauseStart = startTime;
     std::cout << "Here you go!" << std::endl;
     LogEvent("Game started");
 }
@@ -52,8 +55,29 @@ double GameStats::ElapsedSeconds() const
     if (!started) {
         return 0.0;
     }
-    const auto end = finished ? finishTime : clock();
-    return std::chrono::duration<double>(end - startTime).count();
+    const auto end = finished ? finishTime : paused ? pauseStart : clock();
+    return std::chrono::duration<double>(end - startTime - pausedTotal).count();
+}
+
+void GameStats::Pause()
+{
+    if (paused) {
+        return;
+    }
+    paused = true;
+    pauseStart = clock();
+}
+
+void GameStats::Resume()
+{
+    if (!paused) {
+        return;
+    }
+    paused = false;
+    // A finished game's time is fixed already; a game not started has none yet.
+    if (started && !finished) {
+        pausedTotal += clock() - std::max(pauseStart, startTime);
+    }
 }
 
 std::size_t GameStats::TargetsHit() const

@@ -30,8 +30,12 @@ class GameStats {
     // "Hit Ration: 2/5 Target Completion Ratio: 1/3 Completed: no Time: 12.345678".
     // The time is 0 until the game starts and stops when it finishes.
     std::string GetStatsString() const;
-    // Seconds between the start and the finish, or now while the game runs; 0 before the start.
+    // Seconds between the start and the finish, or now while the game runs, less
+    // the time spent paused; 0 before the start.
     double ElapsedSeconds() const;
+    // The clock stops until Resume; a second Pause or Resume changes nothing.
+    void Pause();
+    void Resume();
     std::size_t TargetsHit() const;
     // F2: zeroes the shot and hit counts. What was hit stays hit, and so does the
     // completion it brought.
@@ -48,6 +52,10 @@ class GameStats {
     std::vector<TargetEntry> targets; // in id order
     std::int32_t shotCount = 0;
     std::int32_t hitCount = 0;
+    bool paused = false;
+    // Since the start, the pauses that have ended; a running pause began at pauseStart.
+    std::chrono::system_clock::duration pausedTotal{};
+    std::chrono::system_clock::time_point pauseStart{};
 
     // Where start, finish and the running time are read; the system clock unless
     // a test sets another.

@@ -104,6 +104,9 @@ HudPicture LayOutHud(const HudState& state, const FontAtlas& font, int width, in
     level.AddPair("FPS", FormatSeconds(state.framesPerSecond, 0));
     level.Place(picture, w - margin - level.Width(), margin);
 
+    if (state.behindMenu) {
+        return picture;
+    }
     float messageTop = std::round(h / 3.0f + font.lineHeight);
     if (state.finish) {
         const FinishRecord& record = *state.finish;
@@ -126,6 +129,13 @@ HudPicture LayOutHud(const HudState& state, const FontAtlas& font, int width, in
         panel.Place(picture, (w - panel.Width()) * 0.5f, top, true);
         // Above the panel, so neither hides the other.
         messageTop = std::max(margin, top - font.lineHeight - 3.0f * padding);
+    }
+
+    const std::string hint = state.Hint();
+    if (!hint.empty()) {
+        Block line(font, padding);
+        line.Add(hint, grey);
+        line.Place(picture, (w - line.Width()) * 0.5f, h - margin - line.Height());
     }
 
     const std::string message = state.Message();

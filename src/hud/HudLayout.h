@@ -23,6 +23,9 @@ struct TextLine {
 // A translucent rectangle behind text, window pixels, y down.
 struct Plate {
     float x0, y0, x1, y1;
+    // Dark enough under white text on the bright sky, light enough to keep the
+    // room visible.
+    Colour colour{0.0f, 0.0f, 0.0f, 0.6f};
 };
 
 struct HudPicture {

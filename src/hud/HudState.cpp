@@ -14,6 +14,10 @@ constexpr double frameRateSmoothing = 0.05;
 void HudState::Update(const GameFigures& game, std::uint32_t levelSeed, double time, double frameSeconds)
 {
     now = time;
+    if (hintPending) {
+        hintPending = false;
+        hintUntil = now + hintSeconds;
+    }
     seed = levelSeed;
     figures = game;
     if (frameSeconds > 0.0) {
@@ -36,6 +40,11 @@ void HudState::Say(std::string text)
 std::string HudState::Message() const
 {
     return now < messageUntil ? message : std::string();
+}
+
+std::string HudState::Hint() const
+{
+    return now < hintUntil ? "Tab: menu" : std::string();
 }
 
 void HudState::OnGameStarted()
@@ -63,6 +72,7 @@ void HudState::OnStatsReported(const std::string& report)
 void HudState::OnNewLevel(std::uint32_t levelSeed)
 {
     Say("New level, seed " + std::to_string(levelSeed));
+    hintPending = true;
 }
 
 } // namespace oru::quor::Hud

@@ -16,6 +16,8 @@ using FinishRecord = Game::FinishRecord;
 class HudState : public Game::GameListener {
   public:
     static constexpr double messageSeconds = 4.0;
+    // How long every game shows where the menu is.
+    static constexpr double hintSeconds = 8.0;
 
     explicit HudState(bool startShown = true) : shown(startShown) {}
 
@@ -25,6 +27,8 @@ class HudState : public Game::GameListener {
     void Say(std::string text);
     // The message line's text now, empty when it has run out.
     std::string Message() const;
+    // "Tab: menu" for the first hintSeconds of every level; empty after.
+    std::string Hint() const;
 
     // The message line repeats what the console says.
     void OnGameStarted() override;
@@ -34,6 +38,9 @@ class HudState : public Game::GameListener {
     void OnNewLevel(std::uint32_t levelSeed) override;
 
     bool shown;
+    // While the menu is open only the corners are shown: the message line, the
+    // hint and the finish panel would lie under the menu's panel.
+    bool behindMenu = false;
 
     GameFigures figures;
     std::uint32_t seed = 0;
@@ -45,6 +52,9 @@ class HudState : public Game::GameListener {
     double now = 0.0;
     std::string message;
     double messageUntil = -1.0;
+    // The hint's time starts at the first update of a level.
+    bool hintPending = true;
+    double hintUntil = -1.0;
     double smoothedFrameSeconds = 0.0;
 };
 

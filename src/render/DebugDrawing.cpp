@@ -15,7 +15,8 @@ namespace {
 const glm::vec3 startPlaneColour(0.0f, 1.0f, 0.0f);
 const glm::vec3 roomBoxColour(1.0f, 0.0f, 0.0f);
 
-// Crosshair in pixels of the configured picture size.
+// Crosshair in pixels of the configured picture size, at lines 2 pixels wide;
+// other widths scale it all.
 constexpr float armGap = 4.0f;
 constexpr float armLength = 10.0f;
 constexpr float dotSize = 4.0f;
@@ -23,7 +24,6 @@ constexpr float lineWidth = 2.0f;
 // Just inside the near plane: nothing in the scene covers the crosshair, and its
 // depth keeps the sky (drawn afterwards at the far plane) from painting over it.
 constexpr float overlayDepth = -0.999f;
-const glm::vec3 crosshairColour(1.0f, 0.0f, 0.0f);
 
 // A box of size one around the origin: bottom rectangle, top rectangle, then
 // the four verticals.
@@ -78,12 +78,17 @@ void DebugDrawing::DrawCollisionBoxes(const Resources::Shader& simple, const Lev
     }
 }
 
-void DebugDrawing::DrawCrosshair(const Resources::Shader& simple, const PictureSize& picture)
+void DebugDrawing::DrawCrosshair(const Resources::Shader& simple, const PictureSize& picture, const glm::vec3& colour,
+                                 int size)
 {
-    if (crosshairArms.Empty()) {
+    const float scale = static_cast<float>(size) / lineWidth;
+    if (crosshairArms.Empty() || crosshairSize != size || crosshairPicture.width != picture.width ||
+        crosshairPicture.height != picture.height) {
+        crosshairSize = size;
+        crosshairPicture = picture;
         // Clip-space positions: the overlay is drawn with identity matrices.
-        const float pixelX = 2.0f / static_cast<float>(picture.width);
-        const float pixelY = 2.0f / static_cast<float>(picture.height);
+        const float pixelX = 2.0f * scale / static_cast<float>(picture.width);
+        const float pixelY = 2.0f * scale / static_cast<float>(picture.height);
         const float nearX = armGap * pixelX, farX = (armGap + armLength) * pixelX;
         const float nearY = armGap * pixelY, farY = (armGap + armLength) * pixelY;
         const float z = overlayDepth;
@@ -97,13 +102,13 @@ void DebugDrawing::DrawCrosshair(const Resources::Shader& simple, const PictureS
         crosshairArms = Resources::VertexBuffer::Positions(arms);
     }
     const glm::mat4 identity(1.0f);
-    SetMatrices(simple, identity, identity, identity, crosshairColour);
+    SetMatrices(simple, identity, identity, identity, colour);
 
-    glPointSize(dotSize);
+    glPointSize(dotSize * scale);
     crosshairCentre.Bind();
     glDrawArrays(GL_POINTS, 0, 1);
 
-    glLineWidth(lineWidth);
+    glLineWidth(lineWidth * scale);
     crosshairArms.Bind();
     glDrawArrays(GL_LINES, 0, 8);
     glBindVertexArray(0);

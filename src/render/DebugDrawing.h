@@ -27,14 +27,17 @@ class DebugDrawing {
     void DrawCollisionBoxes(const Resources::Shader& simple, const Level::SceneRoom& room, const glm::mat4& view,
                             const glm::mat4& projection);
     // A dot and four arms at the centre of a picture of the given size, in front
-    // of everything.
-    void DrawCrosshair(const Resources::Shader& simple, const PictureSize& picture);
+    // of everything; lines size pixels wide, arms and dot growing with them.
+    void DrawCrosshair(const Resources::Shader& simple, const PictureSize& picture, const glm::vec3& colour, int size);
 
   private:
     Resources::VertexBuffer boxCentre;
     Resources::VertexBuffer boxLines;
     Resources::VertexBuffer crosshairCentre;
     Resources::VertexBuffer crosshairArms;
+    // What the arms were made for: a new picture size or crosshair size remakes them.
+    PictureSize crosshairPicture{};
+    int crosshairSize = 0;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

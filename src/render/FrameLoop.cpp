@@ -4,6 +4,7 @@
 #include "collision/CollisionManager.h"
 #include "collision/Movement.h"
 #include "config/Settings.h"
+#include "hud/Menu.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "tools/Log.h"
@@ -154,6 +155,13 @@ void OpenGLRenderer::UpdateTiming(FrameState& frame)
     frame.currentFrame = static_cast<float>(timeSource ? timeSource() : glfwGetTime());
     deltaTime = frame.currentFrame - lastFrame;
     lastFrame = frame.currentFrame;
+    // The frame that ends a pause still counts as paused: the time since the
+    // last frame was spent in the menu.
+    if (game.Paused() || pausedLastFrame) {
+        pausedSeconds += deltaTime;
+    }
+    pausedLastFrame = game.Paused();
+    frame.gameTime = frame.currentFrame - pausedSeconds;
 }
 
 void OpenGLRenderer::TestPlayerCollision(const FrameState& frame)
@@ -168,7 +176,7 @@ void OpenGLRenderer::MovePlayer(const FrameState& frame)
 {
     // A finished game keeps the player where the goal room stopped it; looking
     // around and shooting still work.
-    if (game.Finished()) {
+    if (game.Finished() || game.Paused()) {
         return;
     }
     const bool freeFly = frame.freeFly;
@@ -209,7 +217,7 @@ void OpenGLRenderer::UpdateSounds(const FrameState& frame)
         return;
     }
     // Only walking on the floor makes steps: not flying, not standing in the goal room.
-    const bool walking = !frame.freeFly && !game.Finished();
+    const bool walking = !frame.freeFly && !game.Finished() && !game.Paused();
     sounds->Update({camera->position, camera->front, camera->up}, walking);
 }
 
@@ -224,7 +232,7 @@ void OpenGLRenderer::ComputeLightOffset(FrameState& frame)
 {
     frame.lightOffset = glm::vec3(0.0f);
     if (frame.animateLights) {
-        const float angle = 2.0f * frame.currentFrame;
+        const float angle = 2.0f * frame.gameTime;
         frame.lightOffset = glm::vec3(5.0f * std::sin(angle), 0.0f, 5.0f * std::cos(angle));
     }
 }
@@ -233,7 +241,7 @@ void OpenGLRenderer::MoveTargets(const FrameState& frame)
 {
     for (Level::SceneRoom& room : Level::Scene::Instance().rooms) {
         for (Collision::SceneTarget& target : room.sceneTargets) {
-            target.motionOffset = target.Update(frame.currentFrame);
+            target.motionOffset = target.Update(frame.gameTime);
         }
     }
 }
@@ -268,7 +276,11 @@ void OpenGLRenderer::BeginScenePass()
 
 void OpenGLRenderer::DrawDebugOverlay()
 {
-    debugDrawing.DrawCrosshair(shaders.at(ShaderProgram::Simple), window.picture);
+    const Settings& settings = Settings::Instance();
+    const Hud::CrosshairRgb colour = Hud::CrosshairColour(settings.intSettings.at(IntSetting::CrosshairColour));
+    debugDrawing.DrawCrosshair(shaders.at(ShaderProgram::Simple), window.picture,
+                               glm::vec3(colour.r, colour.g, colour.b),
+                               static_cast<int>(settings.intSettings.at(IntSetting::CrosshairSize)));
 }
 
 void OpenGLRenderer::PresentScreen()

@@ -12,9 +12,6 @@ namespace oru::quor::Renderer::OpenGL {
 namespace {
 
 constexpr int floatsPerVertex = 8; // position, atlas coordinates, colour
-// Dark enough under white text on the bright sky, light enough to keep the room
-// visible; a drop shadow per glyph as well would cost a third more of the HUD's time.
-constexpr Hud::Colour plateColour{0.0f, 0.0f, 0.0f, 0.6f};
 
 void PushQuad(std::vector<float>& out, const Hud::GlyphQuad& q, const Hud::Colour& c)
 {
@@ -39,9 +36,9 @@ HudOverlay::~HudOverlay()
 }
 
 HudOverlay::HudOverlay(HudOverlay&& other) noexcept
-    : state(std::move(other.state)), font(std::move(other.font)), texture(std::exchange(other.texture, 0)),
-      quadBuffer(std::move(other.quadBuffer)), program(std::move(other.program)),
-      screenSizeLocation(other.screenSizeLocation)
+    : state(std::move(other.state)), menu(std::move(other.menu)), font(std::move(other.font)),
+      texture(std::exchange(other.texture, 0)), quadBuffer(std::move(other.quadBuffer)),
+      program(std::move(other.program)), screenSizeLocation(other.screenSizeLocation)
 {
 }
 
@@ -50,6 +47,7 @@ HudOverlay& HudOverlay::operator=(HudOverlay&& other) noexcept
     if (this != &other) {
         Release();
         state = std::move(other.state);
+        menu = std::move(other.menu);
         font = std::move(other.font);
         texture = std::exchange(other.texture, 0);
         quadBuffer = std::move(other.quadBuffer);
@@ -118,8 +116,7 @@ void HudOverlay::Draw(const Hud::HudPicture& picture, int width, int height)
     }
     vertices.clear();
     for (const Hud::Plate& p : picture.plates) {
-        PushQuad(vertices, {p.x0, p.y0, p.x1, p.y1, font->solidS, font->solidT, font->solidS, font->solidT},
-                 plateColour);
+        PushQuad(vertices, {p.x0, p.y0, p.x1, p.y1, font->solidS, font->solidT, font->solidS, font->solidT}, p.colour);
     }
     for (const Hud::TextLine& line : picture.lines) {
         quads.clear();

@@ -3,6 +3,7 @@
 #include "hud/FontAtlas.h"
 #include "hud/HudLayout.h"
 #include "hud/HudState.h"
+#include "hud/Menu.h"
 #include "resources/Shader.h"
 #include "resources/VertexBuffer.h"
 
@@ -39,6 +40,8 @@ class HudOverlay {
     void Draw(const Hud::HudPicture& picture, int width, int height);
 
     Hud::HudState state;
+    // The player's menu, drawn over everything while it is open.
+    Hud::Menu menu;
 
   private:
     void Release() noexcept;

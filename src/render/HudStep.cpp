@@ -1,6 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
 #include "config/Settings.h"
+#include "hud/MenuLayout.h"
 #include "tools/AssetPath.h"
 #include "tools/Log.h"
 
@@ -27,13 +28,20 @@ void OpenGLRenderer::CreateHud()
 void OpenGLRenderer::DrawHud(const FrameState& frame)
 {
     hud.state.Update(game.Snapshot(), game.Seed(), frame.currentFrame, deltaTime);
-    if (!hud.state.shown || window.handle == nullptr) {
+    hud.state.behindMenu = hud.menu.IsOpen();
+    if (window.handle == nullptr || (!hud.state.shown && !hud.menu.IsOpen())) {
         return;
     }
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window.handle, &width, &height);
-    hud.Draw(width, height);
+    if (hud.state.shown) {
+        hud.Draw(width, height);
+    }
+    // The menu is drawn whether the HUD is shown or not: F1 hides the figures, not the way out.
+    if (hud.menu.IsOpen() && hud.Loaded() && width > 0 && height > 0) {
+        hud.Draw(Hud::LayOutMenu(hud.menu, Settings::Instance(), hud.Font(), width, height).picture, width, height);
+    }
 }
 
 } // namespace oru::quor::Renderer::OpenGL

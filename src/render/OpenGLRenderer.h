@@ -92,6 +92,8 @@ class OpenGLRenderer {
     std::function<bool(int key)> keyPoller;
     // The time of the last frame, by timeSource.
     float lastFrame = 0.0f;
+    // Of the time by timeSource, how much the game spent paused.
+    float pausedSeconds = 0.0f;
 
     // Follows the camera every frame and hears the footsteps; null: silence.
     Audio::GameSounds* sounds = nullptr;
@@ -191,6 +193,7 @@ class OpenGLRenderer {
     std::int32_t debugLightModel = 0;
     std::string windowTitle;
     float deltaTime = 0.0f;
+    bool pausedLastFrame = false;
     // When the last frame began, by the wall clock: what the render scale adapts
     // to, whatever clock the game itself runs on.
     std::chrono::steady_clock::time_point lastFrameStart{};

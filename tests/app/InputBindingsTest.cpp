@@ -183,6 +183,54 @@ TEST_F(ShootingTest, APressIsHeardFromTheCameraAndANewLevelPlaysItsCueWhileTheCu
     EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "new level"}));
 }
 
+// Tab pauses the game in the menu: clicks, keys and the pointer are the menu's,
+// the sounds hold, and Escape from the first page goes back to play. Losing the
+// focus opens it too, once the window has had the focus.
+TEST_F(ShootingTest, TheMenuPausesTheGameAndTakesTheInputUntilItCloses)
+{
+    SoundLog sounds;
+    const oru::quor::Audio::SoundCues cues(InputGame().game, sounds);
+    auto& camera = *InputGame().renderer.camera;
+    auto& menu = InputGame().renderer.hud.menu;
+    Press(GLFW_KEY_TAB);
+    ASSERT_TRUE(menu.IsOpen());
+    EXPECT_TRUE(InputGame().game.Paused());
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    oru::quor::App::CursorPositionCallback(Window(), 100.0, 100.0);
+    oru::quor::App::CursorPositionCallback(Window(), 900.0, 300.0);
+    Press(GLFW_KEY_F2);
+    EXPECT_EQ(stats.shotCount, 0);
+    EXPECT_FLOAT_EQ(camera.yaw, 270.0f);
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_DOWN, GLFW_REPEAT);
+    EXPECT_EQ(menu.Selected(), 2u) << "arrows repeat in the menu";
+    Press(GLFW_KEY_ESCAPE);
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_FALSE(glfwWindowShouldClose(Window())) << "Escape on the first page closes the menu, not the game";
+    EXPECT_FALSE(InputGame().game.Paused());
+    // The first position after the capture is only the reference.
+    oru::quor::App::CursorPositionCallback(Window(), 5000.0, 100.0);
+    EXPECT_FLOAT_EQ(camera.yaw, 270.0f);
+    Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    EXPECT_EQ(stats.shotCount, 1);
+
+    oru::quor::App::HandleFocus(InputGame().context, false);
+    EXPECT_FALSE(menu.IsOpen()) << "a window that never had the focus loses none";
+    oru::quor::App::HandleFocus(InputGame().context, true);
+    oru::quor::App::HandleFocus(InputGame().context, false);
+    EXPECT_TRUE(menu.IsOpen());
+    Press(GLFW_KEY_TAB);
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"paused", "resumed", "shot 0.00 0.00 0.00", "hit 0.00 0.00 -4.50",
+                                                      "paused", "resumed"}));
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("Menu opened"), std::string::npos);
+    EXPECT_NE(log.find("Menu closed"), std::string::npos);
+    InputGame().context.hadFocus = false;
+    glfwSetInputMode(Window(), GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+}
+
 TEST_F(ShootingTest, F2ClearsMarkersAndCountsAndF3ReportsTheRest)
 {
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);

@@ -94,6 +94,8 @@ class NotingSounds final : public Audio::GameSounds {
     // The bot walks several times a person's pace in wall-clock time: its
     // footsteps would bury the events. They are paced by distance, tested apart.
     void Update(const Audio::ListenerPose& pose, bool /*walking*/) override { inner.Update(pose, false); }
+    void SetPaused(bool paused) override { Note(paused ? "paused" : "resumed"), inner.SetPaused(paused); }
+    void SetVolume(float volume, bool enabled) override { inner.SetVolume(volume, enabled); }
 
     std::size_t Count(const std::string& kind) const
     {

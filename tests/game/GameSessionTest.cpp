@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class Transcript : public GameListener {
     }
     void OnTargetHit(std::int32_t id) override { lines.push_back("target " + std::to_string(id)); }
     void OnNewLevel(std::uint32_t seed) override { lines.push_back("level " + std::to_string(seed)); }
+    void OnPauseChanged(bool paused) override { lines.push_back(paused ? "paused" : "resumed"); }
     std::vector<std::string> lines;
 };
 
@@ -111,6 +113,59 @@ TEST_F(GameSessionTest, MarkersKeepTheNewestUpToTheCapAndGoWithF2AndANewLevel)
     EXPECT_TRUE(game.HitMarkers().empty());
     EXPECT_FALSE(game.Started());
     EXPECT_EQ(game.Seed(), 78u);
+}
+
+// The menu's pause: the clock stops, shots are ignored, and each change is heard once.
+TEST_F(GameSessionTest, PausedTimeIsLeftOutAndPausedShotsAreIgnored)
+{
+    using Clock = std::chrono::system_clock;
+    Clock::time_point now{};
+    game.MutableStats().clock = [&now] { return now; };
+    const auto later = [&now](double seconds) {
+        now += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+
+    // A pause before the start takes nothing from a game not yet begun.
+    game.SetPaused(true);
+    later(30.0);
+    game.SetPaused(false);
+    Overlap(OverlapKind::StartPlane);
+    later(2.0);
+    game.SetPaused(true);
+    game.SetPaused(true);
+    later(100.0);
+    EXPECT_DOUBLE_EQ(game.Snapshot().seconds, 2.0) << "the clock stands still while paused";
+    const ShotVerdict ignored = game.Shoot({}, TargetMet(0));
+    EXPECT_EQ(ignored.outcome, ShotVerdict::Outcome::Nothing);
+    EXPECT_FALSE(ignored.registered);
+    EXPECT_EQ(game.Stats().shotCount, 0);
+    EXPECT_FALSE(game.Stats().IsTargetHit(0));
+    game.SetPaused(false);
+    later(1.5);
+    EXPECT_DOUBLE_EQ(game.Snapshot().seconds, 3.5);
+    EXPECT_NE(game.Stats().GetStatsString().find("Time: 3.500000"), std::string::npos);
+
+    // A second pause adds up with the first, and the finish freezes what is left.
+    game.SetPaused(true);
+    later(7.0);
+    game.SetPaused(false);
+    later(0.5);
+    game.Shoot({}, TargetMet(0));
+    Overlap(OverlapKind::GoalRoom);
+    later(9.0);
+    game.SetPaused(true);
+    later(9.0);
+    game.SetPaused(false);
+    EXPECT_DOUBLE_EQ(game.Snapshot().seconds, 4.0);
+    EXPECT_EQ(transcript.lines, (std::vector<std::string>{"paused", "resumed", "started", "paused", "resumed", "paused",
+                                                          "resumed", "target 0", "shot target registered",
+                                                          "finished not all", "paused", "resumed"}));
+
+    // The next game's time owes nothing to this one's pauses.
+    game.BeginLevel({0, 1}, 78, 3);
+    Overlap(OverlapKind::StartPlane);
+    later(1.0);
+    EXPECT_DOUBLE_EQ(game.Snapshot().seconds, 1.0);
 }
 
 } // namespace

@@ -21,6 +21,11 @@ class SoundLog final : public Audio::GameSounds {
     void PlayFinish(bool allTargetsHit) override { Add(allTargetsHit ? "finish, all hit" : "finish"); }
     void PlayNewLevel() override { Add("new level"); }
     void Update(const Audio::ListenerPose& /*pose*/, bool /*walking*/) override {}
+    void SetPaused(bool paused) override { Add(paused ? "paused" : "resumed"); }
+    void SetVolume(float volume, bool enabled) override
+    {
+        Add("volume " + std::to_string(volume) + (enabled ? " on" : " off"));
+    }
 
     std::vector<std::string> lines;
 

@@ -1,0 +1,226 @@
+#include "app/MenuActions.h"
+
+#include "app/Fullscreen.h"
+#include "app/GameContext.h"
+#include "audio/GameSounds.h"
+#include "config/Settings.h"
+#include "game/GameHistory.h"
+#include "game/GameSession.h"
+#include "hud/MenuLayout.h"
+#include "hud/PersonalBests.h"
+#include "render/Camera.h"
+#include "render/OpenGLRenderer.h"
+#include "tools/Log.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <optional>
+
+namespace oru::quor::App {
+
+namespace {
+
+Hud::Menu& MenuOf(GameContext& context)
+{
+    return context.renderer.hud.menu;
+}
+
+// The menu as the last frame drew it, in framebuffer pixels, and the pointer's
+// place in the same pixels.
+struct PointerOnMenu {
+    Hud::MenuPicture laid;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+std::optional<PointerOnMenu> LayOut(GameContext& context, double x, double y)
+{
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    GLFWwindow* window = renderer.window.handle;
+    if (window == nullptr || !renderer.hud.Loaded()) {
+        return std::nullopt;
+    }
+    int fbWidth = 0, fbHeight = 0, width = 0, height = 0;
+    glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+    glfwGetWindowSize(window, &width, &height);
+    if (fbWidth <= 0 || fbHeight <= 0 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    // Window coordinates and pixels differ on screens that scale.
+    const double scaleX = static_cast<double>(fbWidth) / width;
+    const double scaleY = static_cast<double>(fbHeight) / height;
+    return PointerOnMenu{Hud::LayOutMenu(MenuOf(context), context.settings, renderer.hud.Font(), fbWidth, fbHeight),
+                         x * scaleX, y * scaleY};
+}
+
+void CaptureCursor(GameContext& context, bool captured)
+{
+    GLFWwindow* window = context.renderer.window.handle;
+    if (window == nullptr) {
+        return;
+    }
+    glfwSetInputMode(window, GLFW_CURSOR, captured ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    // Capturing moves the pointer to the window's centre: that movement, and any
+    // made while the menu was open, only sets the camera's reference point.
+    if (captured && context.renderer.camera) {
+        context.renderer.camera->firstMouse = true;
+    }
+}
+
+// Builds the floor of seed, whatever rng_mode says, which stays as it was.
+void BuildSeed(GameContext& context, std::uint32_t seed)
+{
+    Settings& settings = context.settings;
+    const std::uint32_t mode = settings.intSettings.at(IntSetting::RngMode);
+    settings.intSettings[IntSetting::RngMode] = 1;
+    settings.intSettings[IntSetting::RngSeed] = seed;
+    RecreateLevel(context);
+    settings.intSettings[IntSetting::RngMode] = mode;
+}
+
+} // namespace
+
+void RecreateLevel(GameContext& context)
+{
+    LogPlain("Recreating Geometry");
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    renderer.RecreateGeometry();
+    // The captured cursor goes on counting from where it was, not from the centre
+    // the camera's reference point returns to: the next position only becomes the
+    // reference, so the new level's first view still faces its door.
+    if (renderer.camera) {
+        renderer.camera->firstMouse = true;
+    }
+    context.game.AnnounceNewLevel();
+}
+
+void OpenMenu(GameContext& context)
+{
+    Hud::Menu& menu = MenuOf(context);
+    if (menu.IsOpen()) {
+        return;
+    }
+    menu.bestLines = Hud::PersonalBestLines(Game::ReadHistory(context.game.History().Path()).entries);
+    menu.Open();
+    menu.dragging.reset();
+    context.game.SetPaused(true);
+    CaptureCursor(context, false);
+    LogEvent("Menu opened");
+}
+
+void CloseMenu(GameContext& context)
+{
+    Hud::Menu& menu = MenuOf(context);
+    if (!menu.IsOpen()) {
+        return;
+    }
+    menu.Close();
+    menu.dragging.reset();
+    CaptureCursor(context, true);
+    context.game.SetPaused(false);
+    LogEvent("Menu closed");
+}
+
+void RunMenuCommand(GameContext& context, const Hud::MenuCommand& command)
+{
+    using Kind = Hud::MenuCommand::Kind;
+    switch (command.kind) {
+    case Kind::None:
+        break;
+    case Kind::Close:
+        CloseMenu(context);
+        break;
+    case Kind::NewLevel:
+        // As F5, once the game goes on: the new level's sound is not held.
+        CloseMenu(context);
+        RecreateLevel(context);
+        break;
+    case Kind::PlaySeed:
+        CloseMenu(context);
+        BuildSeed(context, command.seed);
+        break;
+    case Kind::Quit:
+        if (context.renderer.window.handle != nullptr) {
+            glfwSetWindowShouldClose(context.renderer.window.handle, GLFW_TRUE);
+        }
+        break;
+    case Kind::SettingChanged:
+        ApplySetting(context, command.key);
+        break;
+    }
+}
+
+void ApplySetting(GameContext& context, std::string_view key)
+{
+    Settings& settings = context.settings;
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    GLFWwindow* window = renderer.window.handle;
+    if (key == "inp_sensitivity" || key == "inp_invert_y") {
+        if (renderer.camera) {
+            renderer.camera->ApplySettings(settings);
+        }
+    } else if (key == "rnd_fov") {
+        if (renderer.camera) {
+            renderer.camera->fov = settings.floatSettings.at(FloatSetting::FieldOfView);
+        }
+    } else if (key == "snd_volume" || key == "snd_enabled") {
+        if (renderer.sounds != nullptr) {
+            renderer.sounds->SetVolume(settings.floatSettings.at(FloatSetting::SoundVolume),
+                                       settings.boolSettings.at(BoolSetting::SoundEnabled));
+        }
+    } else if (key == "scr_fullscreen") {
+        const bool wanted = settings.boolSettings.at(BoolSetting::Fullscreen);
+        if (window != nullptr && (glfwGetWindowMonitor(window) != nullptr) != wanted) {
+            ToggleFullscreen(window);
+        }
+    } else if (key == "hud") {
+        renderer.hud.state.shown = settings.boolSettings.at(BoolSetting::ShowHud);
+    } else if (key == "rnd_vsync") {
+        if (window != nullptr) {
+            glfwSwapInterval(settings.boolSettings.at(BoolSetting::VSync) ? 1 : 0);
+        }
+    }
+    // The render scale, the frame rate it holds and the crosshair are read every frame.
+    settings.Save();
+}
+
+void MenuPointerMoved(GameContext& context, double x, double y)
+{
+    const std::optional<PointerOnMenu> on = LayOut(context, x, y);
+    if (!on) {
+        return;
+    }
+    Hud::Menu& menu = MenuOf(context);
+    if (menu.dragging && *menu.dragging < on->laid.items.size()) {
+        const double fraction = Hud::TrackFraction(on->laid.items[*menu.dragging], on->x);
+        RunMenuCommand(context, menu.Drag(*menu.dragging, fraction, context.settings));
+        return;
+    }
+    if (const auto hit = Hud::HitMenu(on->laid, on->x, on->y)) {
+        menu.Hover(hit->item);
+    }
+}
+
+void MenuButtonPressed(GameContext& context, double x, double y)
+{
+    const std::optional<PointerOnMenu> on = LayOut(context, x, y);
+    if (!on) {
+        return;
+    }
+    const auto hit = Hud::HitMenu(on->laid, on->x, on->y);
+    if (!hit) {
+        return;
+    }
+    if (hit->trackFraction) {
+        MenuOf(context).dragging = hit->item;
+    }
+    RunMenuCommand(context, MenuOf(context).Click(hit->item, hit->trackFraction, context.settings));
+}
+
+void MenuButtonReleased(GameContext& context)
+{
+    MenuOf(context).dragging.reset();
+}
+
+} // namespace oru::quor::App
