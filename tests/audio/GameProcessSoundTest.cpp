@@ -106,11 +106,17 @@ sleep 3
     ASSERT_EQ(opened.size(), 1u) << log;
     ASSERT_EQ(shots.size(), 1u) << log;
     ASSERT_EQ(built.size(), 2u) << log;
+    const double clicked = shots[0] - opened[0];
     const double rebuilt = built[1] - opened[0];
+    // The wave file is paced by the mixer and falls behind the log's clock on a
+    // loaded machine, so F5's cue can land before the log's time in the file:
+    // the split lies halfway between the click and F5, past any sound of the
+    // click and before the cue however far the file lags by then.
+    const double split = 0.5 * (clicked + rebuilt);
     const DecodedSound sound = DecodeSound(wave.string());
     ASSERT_EQ(sound.channels, 2) << wave;
-    EXPECT_LT(RmsLevel(sound, 0.0, rebuilt), 1e-4) << "something sounded before F5";
-    EXPECT_GT(RmsLevel(sound, rebuilt, static_cast<double>(sound.Frames()) / sound.rate), 1e-3) << "F5 silent too";
+    EXPECT_LT(RmsLevel(sound, 0.0, split), 1e-4) << "something sounded before F5";
+    EXPECT_GT(RmsLevel(sound, split, static_cast<double>(sound.Frames()) / sound.rate), 1e-3) << "F5 silent too";
 }
 
 } // namespace

@@ -176,7 +176,24 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
     // heard out of silence, sets where the clock's zero lies in it.
     const double offset = onsets.front() - events.front().at;
     EXPECT_LT(std::abs(offset), 0.1) << "the first sound is far from the first event";
+    // A sound that starts while an earlier one still rings (the events' sounds
+    // last up to 0.45 s) rises too little to be found as an onset of its own, so
+    // only the events heard out of silence are looked for, with the events of
+    // the same instant; a fast machine plays the whole game in a few seconds.
+    constexpr double ringSeconds = 0.45;
+    constexpr double sameInstant = 0.02;
+    double previousAt = -ringSeconds;
+    bool previousLookedFor = false;
+    std::size_t lookedFor = 0;
     for (const NotingSounds::Event& event : events) {
+        const double gap = event.at - previousAt;
+        const bool lookFor = gap < sameInstant ? previousLookedFor : gap >= ringSeconds;
+        previousAt = event.at;
+        previousLookedFor = lookFor;
+        if (!lookFor) {
+            continue;
+        }
+        ++lookedFor;
         // The mixer takes new sounds up at its next update, within a couple of
         // its 23 ms periods, the first event's too.
         const double expected = event.at + offset;
@@ -184,6 +201,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
                                        [&](double t) { return t >= expected - 0.05 && t <= expected + 0.06; });
         EXPECT_TRUE(heard) << event.kind << " at " << event.at << " s has no onset near it";
     }
+    EXPECT_GE(lookedFor, 2u) << "at least the start and the finish are heard out of silence";
 
     const double leftOfLeft = RmsLevel(sound, leftAt, leftAt + 0.3, 0);
     const double rightOfLeft = RmsLevel(sound, leftAt, leftAt + 0.3, 1);
