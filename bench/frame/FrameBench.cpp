@@ -1,15 +1,18 @@
 // Frame times of the real renderer and level along a walk through the whole
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
-// Usage: frame_bench [frames per variant] [quick|pace|scale] | frame_bench memory [rooms]
+// Usage: frame_bench [frames per variant] [quick|pace|scale|marks] | frame_bench memory [rooms]
 //        | frame_bench pictures DIR [frames]
 // "quick" runs the defaults and shadows off only, to try out a change; "pace"
 // the walks at the player's pace and the 200-room floor; "scale" the render
-// scales and the target frame rate. "memory" prints the peak resident memory
+// scales and the target frame rate; "marks" a wall with no shot marks against
+// the same wall with the most marks the game keeps, in alternating rounds
+// (frame_bench 20 marks 4). "memory" prints the peak resident memory
 // of a walk through every room of each floor size, each in a process of its
 // own (the full run does too), or of one floor.
 #include "support/RendererSteps.h"
 #include "collision/CollisionManager.h"
+#include "game/ImpactMarks.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
@@ -410,6 +413,88 @@ class FrameBench {
         std::printf("%d pictures of the walk in %s\n", count, dir.c_str());
     }
 
+    // From the start room's centre, a wall 3 to 12 units away filling the view,
+    // once bare and once with the most marks the game keeps, all in view: the
+    // frames alternate between the two in rounds, so a machine that others
+    // share slows both alike. The clock stands still, so no mark fades.
+    void ImpactMarkRounds(int rounds)
+    {
+        UseFloor(10);
+        Settings::Instance().shadowMode = 2;
+        renderer.renderEveryShadowMap = false;
+        const Level::SceneRoom& start = Level::Scene::Instance().rooms.front();
+        const glm::vec3 eye(start.room.centre[0], 0.0f, start.room.centre[2]);
+        Renderer::OpenGL::Camera& camera = *renderer.camera;
+        camera.position = eye;
+        for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            camera.yaw = yaw;
+            camera.pitch = -5.0f;
+            camera.UpdateVectors();
+            const Collision::ShotResult met = renderer.collisionManager->Shoot(eye, camera.front);
+            const float distance = glm::length(met.point - eye);
+            if (met.kind == Collision::ShotResult::Kind::Wall && distance > 3.0f && distance < 12.0f) {
+                break;
+            }
+        }
+        const float facing = camera.yaw;
+        // A grid of shots across the middle of the view, each leaving its mark.
+        const auto fire = [&] {
+            renderer.impactMarks.Clear();
+            constexpr int side = 8;
+            for (int row = 0; row < side; ++row) {
+                for (int column = 0; column < side; ++column) {
+                    camera.yaw = facing - 12.0f + 24.0f * static_cast<float>(column) / (side - 1);
+                    camera.pitch = -5.0f - 8.0f + 16.0f * static_cast<float>(row) / (side - 1);
+                    camera.UpdateVectors();
+                    game.Shoot(eye, renderer.collisionManager->Shoot(eye, camera.front));
+                }
+            }
+            camera.yaw = facing;
+            camera.pitch = -5.0f;
+            camera.UpdateVectors();
+        };
+        std::vector<double> bare;
+        std::vector<double> marked;
+        std::vector<double> bareScene;
+        std::vector<double> markedScene;
+        std::size_t marks = 0;
+        for (int round = 0; round < rounds; ++round) {
+            for (const bool withMarks : {false, true}) {
+                if (withMarks) {
+                    fire();
+                    marks = renderer.impactMarks.Marks().size();
+                } else {
+                    renderer.impactMarks.Clear();
+                }
+                std::vector<double> total;
+                std::vector<double> scene;
+                for (int i = -warmUpFrames; i < frames; ++i) {
+                    glFinish();
+                    const auto start = std::chrono::steady_clock::now();
+                    renderer.RenderFrame();
+                    if (i >= 0) {
+                        total.push_back(Seconds(start));
+                        scene.push_back(renderer.passTimes.scene);
+                    }
+                }
+                std::printf("marks round %d, %-8s median %6.1f ms  scene pass %6.1f ms\n", round + 1,
+                            withMarks ? "marked" : "bare", 1e3 * Percentile(total, 0.5), 1e3 * Percentile(scene, 0.5));
+                std::fflush(stdout);
+                (withMarks ? marked : bare).insert((withMarks ? marked : bare).end(), total.begin(), total.end());
+                (withMarks ? markedScene : bareScene)
+                    .insert((withMarks ? markedScene : bareScene).end(), scene.begin(), scene.end());
+            }
+        }
+        std::printf(
+            "impact marks: %zu in view (at most %zu kept), %d rounds of %d frames each way: bare median %.1f ms "
+            "(scene %.1f), marked median %.1f ms (scene %.1f), difference %+.1f ms (scene %+.1f)\n",
+            marks, Game::ImpactMarks::maxMarks, rounds, frames, 1e3 * Percentile(bare, 0.5),
+            1e3 * Percentile(bareScene, 0.5), 1e3 * Percentile(marked, 0.5), 1e3 * Percentile(markedScene, 0.5),
+            1e3 * (Percentile(marked, 0.5) - Percentile(bare, 0.5)),
+            1e3 * (Percentile(markedScene, 0.5) - Percentile(bareScene, 0.5)));
+        renderer.impactMarks.Clear();
+    }
+
     // Generation and construction of a floor of rooms ordinary rooms.
     void BuildTimesOf(int rooms)
     {
@@ -504,6 +589,11 @@ int main(int argc, char** argv)
     if (mode == "pace") {
         FrameBench bench(frames);
         RunPaceAndFloors(bench, frames);
+        return 0;
+    }
+    if (mode == "marks") {
+        FrameBench bench(frames);
+        bench.ImpactMarkRounds(argc > 3 ? std::max(1, std::atoi(argv[3])) : 4);
         return 0;
     }
     const bool quick = mode == "quick";

@@ -85,6 +85,7 @@ class NotingSounds final : public Audio::GameSounds {
     }
     void PlayImpact(const glm::vec3& point) override { Note("impact"), inner.PlayImpact(point); }
     void PlayStart() override { Note("start"), inner.PlayStart(); }
+    void PlayLastTarget() override { Note("last target"), inner.PlayLastTarget(); }
     void PlayFinish(bool allTargetsHit) override
     {
         Note(allTargetsHit ? "finish, all hit" : "finish");
