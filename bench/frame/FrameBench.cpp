@@ -437,6 +437,7 @@ class FrameBench {
             }
         }
         const float facing = camera.yaw;
+        const float wallDistance = glm::length(renderer.collisionManager->Shoot(eye, camera.front).point - eye);
         // A grid of shots across the middle of the view, each leaving its mark.
         const auto fire = [&] {
             renderer.impactMarks.Clear();
@@ -453,45 +454,52 @@ class FrameBench {
             camera.pitch = -5.0f;
             camera.UpdateVectors();
         };
-        std::vector<double> bare;
-        std::vector<double> marked;
-        std::vector<double> bareScene;
-        std::vector<double> markedScene;
-        std::size_t marks = 0;
-        for (int round = 0; round < rounds; ++round) {
-            for (const bool withMarks : {false, true}) {
-                if (withMarks) {
-                    fire();
-                    marks = renderer.impactMarks.Marks().size();
-                } else {
-                    renderer.impactMarks.Clear();
-                }
-                std::vector<double> total;
-                std::vector<double> scene;
-                for (int i = -warmUpFrames; i < frames; ++i) {
-                    glFinish();
-                    const auto start = std::chrono::steady_clock::now();
-                    renderer.RenderFrame();
-                    if (i >= 0) {
-                        total.push_back(Seconds(start));
-                        scene.push_back(renderer.passTimes.scene);
-                    }
-                }
-                std::printf("marks round %d, %-8s median %6.1f ms  scene pass %6.1f ms\n", round + 1,
-                            withMarks ? "marked" : "bare", 1e3 * Percentile(total, 0.5), 1e3 * Percentile(scene, 0.5));
-                std::fflush(stdout);
-                (withMarks ? marked : bare).insert((withMarks ? marked : bare).end(), total.begin(), total.end());
-                (withMarks ? markedScene : bareScene)
-                    .insert((withMarks ? markedScene : bareScene).end(), scene.begin(), scene.end());
+        // Frame by frame the two alternate, and each marked frame is set
+        // against the bare one before it: load that comes and goes on a
+        // shared machine falls on both of a pair.
+        const auto timed = [&](bool withMarks, std::vector<double>& total, std::vector<double>& scene) {
+            if (withMarks) {
+                fire();
+            } else {
+                renderer.impactMarks.Clear();
             }
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            renderer.RenderFrame();
+            total.push_back(Seconds(start));
+            scene.push_back(renderer.passTimes.scene);
+        };
+        std::vector<double> bare, marked, bareScene, markedScene, pairs, scenePairs;
+        for (int i = 0; i < warmUpFrames; ++i) {
+            std::vector<double> ignored, ignoredScene;
+            timed(i % 2 == 1, ignored, ignoredScene);
+        }
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<double> roundBare, roundMarked, roundBareScene, roundMarkedScene;
+            for (int i = 0; i < frames; ++i) {
+                timed(false, roundBare, roundBareScene);
+                timed(true, roundMarked, roundMarkedScene);
+                pairs.push_back(roundMarked.back() - roundBare.back());
+                scenePairs.push_back(roundMarkedScene.back() - roundBareScene.back());
+            }
+            std::printf("marks round %d: bare median %6.1f ms (scene pass %6.1f), %zu marks median %6.1f ms (scene "
+                        "pass %6.1f)\n",
+                        round + 1, 1e3 * Percentile(roundBare, 0.5), 1e3 * Percentile(roundBareScene, 0.5),
+                        renderer.impactMarks.Marks().size(), 1e3 * Percentile(roundMarked, 0.5),
+                        1e3 * Percentile(roundMarkedScene, 0.5));
+            std::fflush(stdout);
+            bare.insert(bare.end(), roundBare.begin(), roundBare.end());
+            marked.insert(marked.end(), roundMarked.begin(), roundMarked.end());
+            bareScene.insert(bareScene.end(), roundBareScene.begin(), roundBareScene.end());
+            markedScene.insert(markedScene.end(), roundMarkedScene.begin(), roundMarkedScene.end());
         }
         std::printf(
-            "impact marks: %zu in view (at most %zu kept), %d rounds of %d frames each way: bare median %.1f ms "
-            "(scene %.1f), marked median %.1f ms (scene %.1f), difference %+.1f ms (scene %+.1f)\n",
-            marks, Game::ImpactMarks::maxMarks, rounds, frames, 1e3 * Percentile(bare, 0.5),
+            "impact marks: %zu on the wall %.1f units away (the most kept), %d rounds of %d frame pairs: bare median "
+            "%.1f ms (scene %.1f), marked median %.1f ms (scene %.1f); marked less bare, median over pairs "
+            "%+.2f ms (scene pass %+.2f ms)\n",
+            Game::ImpactMarks::maxMarks, wallDistance, rounds, frames, 1e3 * Percentile(bare, 0.5),
             1e3 * Percentile(bareScene, 0.5), 1e3 * Percentile(marked, 0.5), 1e3 * Percentile(markedScene, 0.5),
-            1e3 * (Percentile(marked, 0.5) - Percentile(bare, 0.5)),
-            1e3 * (Percentile(markedScene, 0.5) - Percentile(bareScene, 0.5)));
+            1e3 * Percentile(pairs, 0.5), 1e3 * Percentile(scenePairs, 0.5));
         renderer.impactMarks.Clear();
     }
 

@@ -15,8 +15,8 @@ namespace oru::quor::Renderer::OpenGL {
 
 namespace {
 
-// Position, place in the mark (-1..1 on both axes), opacity, a turn of its ragged rim.
-constexpr int floatsPerVertex = 7;
+// Position, place in the mark (-1..1 on both axes, turned), opacity.
+constexpr int floatsPerVertex = 6;
 
 // A shot enters a wall's box on its face, half the wall's thickness in front of
 // the surface drawn at the box's middle. The mark sits a hair in front of that
@@ -46,7 +46,7 @@ bool ImpactMarkDrawing::Load()
         return false;
     }
     program = std::move(built);
-    constexpr std::array<Resources::VertexAttribute, 2> layout{{{0, 3, 0}, {1, 4, 3 * sizeof(float)}}};
+    constexpr std::array<Resources::VertexAttribute, 2> layout{{{0, 3, 0}, {1, 3, 3 * sizeof(float)}}};
     quads = Resources::VertexBuffer(std::span<const float>(), layout, floatsPerVertex * sizeof(float));
     return true;
 }
@@ -69,10 +69,13 @@ void ImpactMarkDrawing::Draw(const FrameState& frame, const Game::ImpactMarks& m
         const glm::vec3 across = glm::normalize(glm::cross(up, n)) * markRadius;
         const glm::vec3 along = glm::cross(n, across);
         const float turn = Turn(mark.point);
+        const float cosTurn = std::cos(turn);
+        const float sinTurn = std::sin(turn);
         const std::array<glm::vec2, 6> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}};
         for (const glm::vec2& c : corners) {
             const glm::vec3 p = centre + across * c.x + along * c.y;
-            vertices.insert(vertices.end(), {p.x, p.y, p.z, c.x, c.y, opacity, turn});
+            const glm::vec2 turned(c.x * cosTurn - c.y * sinTurn, c.x * sinTurn + c.y * cosTurn);
+            vertices.insert(vertices.end(), {p.x, p.y, p.z, turned.x, turned.y, opacity});
         }
     }
     if (vertices.empty()) {

@@ -164,6 +164,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         EXPECT_GE(noting.Count("hit"), 1u);
         EXPECT_EQ(noting.Count("start"), 1u);
         EXPECT_EQ(noting.Count("finish, all hit"), 1u);
+        EXPECT_EQ(noting.Count("last target"), 1u);
     }
 
     const DecodedSound sound = DecodeSound(wave.string());

@@ -1,5 +1,5 @@
 #version 330 core
-in vec4 Mark;
+in vec3 Mark;
 
 out vec4 FragColor;
 
@@ -10,15 +10,18 @@ const vec3 soot = vec3(0.003, 0.0027, 0.0024);
 
 void main()
 {
-    float r = length(Mark.xy);
-    float angle = atan(Mark.y, Mark.x) + Mark.w;
-    // A ragged rim: a few short spokes around a dark core.
-    float rim = 0.72 + 0.14 * sin(5.0 * angle) + 0.08 * sin(11.0 * angle + 1.7);
-    float core = 1.0 - smoothstep(0.4, 0.55, r);
-    float splat = 1.0 - smoothstep(rim - 0.2, rim, r);
-    float alpha = max(0.95 * core, 0.75 * splat) * Mark.z;
-    if (alpha <= 0.0) {
+    // Mark.xy: the place in the mark, turned by the mark's own turn; Mark.z: opacity.
+    float r2 = dot(Mark.xy, Mark.xy);
+    if (r2 >= 1.0) {
         discard;
     }
-    FragColor = vec4(soot, alpha);
+    float r = sqrt(r2);
+    // A ragged rim of five short spokes: cos(5 angle) from the cosine of the
+    // angle, as a polynomial, since angles cost dearly per pixel in software.
+    float c = Mark.x / max(r, 1e-4);
+    float spokes = c * (5.0 + c * c * (-20.0 + 16.0 * c * c));
+    float rim = 0.76 + 0.11 * spokes;
+    float core = 1.0 - smoothstep(0.4, 0.55, r);
+    float splat = 1.0 - smoothstep(rim - 0.2, rim, r);
+    FragColor = vec4(soot, max(0.95 * core, 0.75 * splat) * Mark.z);
 }

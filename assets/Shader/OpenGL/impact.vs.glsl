@@ -1,13 +1,13 @@
 #version 330 core
 // Marks shots left on walls: quads in world space, each corner with its place
-// in the mark, the mark's opacity and a turn of its rim.
+// in the mark (turned, so no two marks look alike) and the mark's opacity.
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aMark;
+layout(location = 1) in vec3 aMark;
 
 uniform mat4 view;
 uniform mat4 projection;
 
-out vec4 Mark;
+out vec3 Mark;
 
 void main()
 {
