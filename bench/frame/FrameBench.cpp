@@ -1,15 +1,18 @@
 // Frame times of the real renderer and level along a walk through the whole
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
-// Usage: frame_bench [frames per variant] [quick|pace|scale] | frame_bench memory [rooms]
+// Usage: frame_bench [frames per variant] [quick|pace|scale|marks] | frame_bench memory [rooms]
 //        | frame_bench pictures DIR [frames]
 // "quick" runs the defaults and shadows off only, to try out a change; "pace"
 // the walks at the player's pace and the 200-room floor; "scale" the render
-// scales and the target frame rate. "memory" prints the peak resident memory
+// scales and the target frame rate; "marks" a wall with no shot marks against
+// the same wall with the most marks the game keeps, in alternating rounds
+// (frame_bench 20 marks 4). "memory" prints the peak resident memory
 // of a walk through every room of each floor size, each in a process of its
 // own (the full run does too), or of one floor.
 #include "support/RendererSteps.h"
 #include "collision/CollisionManager.h"
+#include "game/ImpactMarks.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
@@ -410,6 +413,96 @@ class FrameBench {
         std::printf("%d pictures of the walk in %s\n", count, dir.c_str());
     }
 
+    // From the start room's centre, a wall 3 to 12 units away filling the view,
+    // once bare and once with the most marks the game keeps, all in view: the
+    // frames alternate between the two in rounds, so a machine that others
+    // share slows both alike. The clock stands still, so no mark fades.
+    void ImpactMarkRounds(int rounds)
+    {
+        UseFloor(10);
+        Settings::Instance().shadowMode = 2;
+        renderer.renderEveryShadowMap = false;
+        const Level::SceneRoom& start = Level::Scene::Instance().rooms.front();
+        const glm::vec3 eye(start.room.centre[0], 0.0f, start.room.centre[2]);
+        Renderer::OpenGL::Camera& camera = *renderer.camera;
+        camera.position = eye;
+        for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            camera.yaw = yaw;
+            camera.pitch = -5.0f;
+            camera.UpdateVectors();
+            const Collision::ShotResult met = renderer.collisionManager->Shoot(eye, camera.front);
+            const float distance = glm::length(met.point - eye);
+            if (met.kind == Collision::ShotResult::Kind::Wall && distance > 3.0f && distance < 12.0f) {
+                break;
+            }
+        }
+        const float facing = camera.yaw;
+        const float wallDistance = glm::length(renderer.collisionManager->Shoot(eye, camera.front).point - eye);
+        // A grid of shots across the middle of the view, each leaving its mark.
+        const auto fire = [&] {
+            renderer.impactMarks.Clear();
+            constexpr int side = 8;
+            for (int row = 0; row < side; ++row) {
+                for (int column = 0; column < side; ++column) {
+                    camera.yaw = facing - 12.0f + 24.0f * static_cast<float>(column) / (side - 1);
+                    camera.pitch = -5.0f - 8.0f + 16.0f * static_cast<float>(row) / (side - 1);
+                    camera.UpdateVectors();
+                    game.Shoot(eye, renderer.collisionManager->Shoot(eye, camera.front));
+                }
+            }
+            camera.yaw = facing;
+            camera.pitch = -5.0f;
+            camera.UpdateVectors();
+        };
+        // Frame by frame the two alternate, and each marked frame is set
+        // against the bare one before it: load that comes and goes on a
+        // shared machine falls on both of a pair.
+        const auto timed = [&](bool withMarks, std::vector<double>& total, std::vector<double>& scene) {
+            if (withMarks) {
+                fire();
+            } else {
+                renderer.impactMarks.Clear();
+            }
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            renderer.RenderFrame();
+            total.push_back(Seconds(start));
+            scene.push_back(renderer.passTimes.scene);
+        };
+        std::vector<double> bare, marked, bareScene, markedScene, pairs, scenePairs;
+        for (int i = 0; i < warmUpFrames; ++i) {
+            std::vector<double> ignored, ignoredScene;
+            timed(i % 2 == 1, ignored, ignoredScene);
+        }
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<double> roundBare, roundMarked, roundBareScene, roundMarkedScene;
+            for (int i = 0; i < frames; ++i) {
+                timed(false, roundBare, roundBareScene);
+                timed(true, roundMarked, roundMarkedScene);
+                pairs.push_back(roundMarked.back() - roundBare.back());
+                scenePairs.push_back(roundMarkedScene.back() - roundBareScene.back());
+            }
+            std::printf("marks round %d: bare median %6.1f ms (scene pass %6.1f), %zu marks median %6.1f ms (scene "
+                        "pass %6.1f)\n",
+                        round + 1, 1e3 * Percentile(roundBare, 0.5), 1e3 * Percentile(roundBareScene, 0.5),
+                        renderer.impactMarks.Marks().size(), 1e3 * Percentile(roundMarked, 0.5),
+                        1e3 * Percentile(roundMarkedScene, 0.5));
+            std::fflush(stdout);
+            bare.insert(bare.end(), roundBare.begin(), roundBare.end());
+            marked.insert(marked.end(), roundMarked.begin(), roundMarked.end());
+            bareScene.insert(bareScene.end(), roundBareScene.begin(), roundBareScene.end());
+            markedScene.insert(markedScene.end(), roundMarkedScene.begin(), roundMarkedScene.end());
+        }
+        std::printf(
+            "impact marks: %zu on the wall %.1f units away (the most kept), %d rounds of %d frame pairs: bare median "
+            "%.1f ms (scene %.1f), marked median %.1f ms (scene %.1f); marked less bare, median over pairs "
+            "%+.2f ms (scene pass %+.2f ms)\n",
+            Game::ImpactMarks::maxMarks, wallDistance, rounds, frames, 1e3 * Percentile(bare, 0.5),
+            1e3 * Percentile(bareScene, 0.5), 1e3 * Percentile(marked, 0.5), 1e3 * Percentile(markedScene, 0.5),
+            1e3 * Percentile(pairs, 0.5), 1e3 * Percentile(scenePairs, 0.5));
+        renderer.impactMarks.Clear();
+    }
+
     // Generation and construction of a floor of rooms ordinary rooms.
     void BuildTimesOf(int rooms)
     {
@@ -504,6 +597,11 @@ int main(int argc, char** argv)
     if (mode == "pace") {
         FrameBench bench(frames);
         RunPaceAndFloors(bench, frames);
+        return 0;
+    }
+    if (mode == "marks") {
+        FrameBench bench(frames);
+        bench.ImpactMarkRounds(argc > 3 ? std::max(1, std::atoi(argv[3])) : 4);
         return 0;
     }
     const bool quick = mode == "quick";

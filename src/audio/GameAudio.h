@@ -36,6 +36,7 @@ class GameAudio final : public GameSounds {
     void PlayHit(const glm::vec3& point, bool alreadyHit) override;
     void PlayImpact(const glm::vec3& point) override;
     void PlayStart() override;
+    void PlayLastTarget() override;
     void PlayFinish(bool allTargetsHit) override;
     void PlayNewLevel() override;
     void Update(const ListenerPose& pose, bool walking) override;
@@ -46,14 +47,21 @@ class GameAudio final : public GameSounds {
   private:
     // The device, the listener's loudness, the sounds and the sources.
     void Open(float volume);
+    // Hit and impact sounds come from afar: after their distance's delay, and
+    // fading gently; every other sound at once.
     void PlayAt(Sound sound, const glm::vec3& point);
-    void PlayNearListener(Sound sound, const glm::vec3& offset);
+    void PlayNearListener(Sound sound, const glm::vec3& offset, double delaySeconds = 0.0);
+    // Starts after seconds of silence (none without the silence buffer).
+    Carry Delayed(double seconds) const;
 
     // Declared in the order they are made; they go in reverse.
     std::optional<AudioDevice> device;
     SoundBank bank;
+    std::optional<SoundBuffer> silence;
     std::optional<SourcePool> pool;
     Footsteps footsteps;
+    // Where the last update put the listener: what a sound's delay is measured from.
+    glm::vec3 listenerPosition{0.0f};
 };
 
 } // namespace oru::quor::Audio

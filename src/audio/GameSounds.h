@@ -21,11 +21,14 @@ class GameSounds {
     // A left-button press, heard from where the player stands.
     virtual void PlayShot(const glm::vec3& from) = 0;
     // A shot that landed on a target at point; a target hit before sounds duller.
+    // Like the impact, it reaches the listener after the shot, by its distance.
     virtual void PlayHit(const glm::vec3& point, bool alreadyHit) = 0;
     // A miss that ended on a wall at point.
     virtual void PlayImpact(const glm::vec3& point) = 0;
     // The player crossed the start plane.
     virtual void PlayStart() = 0;
+    // The last target was hit: the rest is the walk to the goal room.
+    virtual void PlayLastTarget() = 0;
     // The player entered the goal room; allTargetsHit picks the brighter cue.
     virtual void PlayFinish(bool allTargetsHit) = 0;
     // A new level was built and the player put at its start.

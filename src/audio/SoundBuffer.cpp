@@ -118,7 +118,25 @@ std::optional<SoundBuffer> SoundBuffer::Load(const std::string& path, std::strin
         error = "OpenAL refused the samples";
         return std::nullopt;
     }
-    return SoundBuffer(id, static_cast<double>(info.frames) / info.samplerate);
+    return SoundBuffer(id, static_cast<int>(info.frames), info.samplerate);
+}
+
+std::optional<SoundBuffer> SoundBuffer::Silence(int frames, int rate)
+{
+    ALuint id = 0;
+    alGetError();
+    alGenBuffers(1, &id);
+    if (alGetError() != AL_NO_ERROR || frames <= 0 || rate <= 0) {
+        alDeleteBuffers(1, &id);
+        return std::nullopt;
+    }
+    const std::vector<short> samples(static_cast<std::size_t>(frames), 0);
+    alBufferData(id, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(short)), rate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &id);
+        return std::nullopt;
+    }
+    return SoundBuffer(id, frames, rate);
 }
 
 SoundBuffer::~SoundBuffer()
@@ -127,7 +145,8 @@ SoundBuffer::~SoundBuffer()
 }
 
 SoundBuffer::SoundBuffer(SoundBuffer&& other) noexcept
-    : id(std::exchange(other.id, 0u)), seconds(std::exchange(other.seconds, 0.0))
+    : id(std::exchange(other.id, 0u)), seconds(std::exchange(other.seconds, 0.0)),
+      frames(std::exchange(other.frames, 0))
 {
 }
 
@@ -137,6 +156,7 @@ SoundBuffer& SoundBuffer::operator=(SoundBuffer&& other) noexcept
         Release();
         id = std::exchange(other.id, 0u);
         seconds = std::exchange(other.seconds, 0.0);
+        frames = std::exchange(other.frames, 0);
     }
     return *this;
 }

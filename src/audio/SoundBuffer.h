@@ -13,6 +13,8 @@ class SoundBuffer {
   public:
     // Decodes a mono or stereo sound file. On failure nothing, and error says why.
     static std::optional<SoundBuffer> Load(const std::string& path, std::string& error);
+    // Mono 16-bit silence of frames frames at rate; nothing when OpenAL has no buffer.
+    static std::optional<SoundBuffer> Silence(int frames, int rate);
 
     ~SoundBuffer();
     SoundBuffer(const SoundBuffer&) = delete;
@@ -22,13 +24,18 @@ class SoundBuffer {
 
     std::uint32_t Id() const { return id; }
     double Seconds() const { return seconds; }
+    int Frames() const { return frames; }
 
   private:
-    SoundBuffer(std::uint32_t name, double length) : id(name), seconds(length) {}
+    SoundBuffer(std::uint32_t name, int length, int rate)
+        : id(name), seconds(static_cast<double>(length) / rate), frames(length)
+    {
+    }
     void Release() noexcept;
 
     std::uint32_t id = 0;
     double seconds = 0.0;
+    int frames = 0;
 };
 
 } // namespace oru::quor::Audio

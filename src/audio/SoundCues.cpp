@@ -45,6 +45,11 @@ void SoundCues::OnShot(const Game::ShotVerdict& verdict)
     }
 }
 
+void SoundCues::OnLastTargetHit()
+{
+    sounds.PlayLastTarget();
+}
+
 void SoundCues::OnNewLevel(std::uint32_t /*seed*/)
 {
     sounds.PlayNewLevel();

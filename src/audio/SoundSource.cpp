@@ -2,18 +2,10 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace oru::quor::Audio {
-
-namespace {
-
-// A target across a room is still clearly heard; sounds fade with distance
-// beyond a couple of metres.
-constexpr float referenceDistance = 2.0f;
-constexpr float rolloffFactor = 1.0f;
-
-} // namespace
 
 SoundSource::SoundSource()
 {
@@ -24,8 +16,6 @@ SoundSource::SoundSource()
         return;
     }
     id = name;
-    alSourcef(name, AL_REFERENCE_DISTANCE, referenceDistance);
-    alSourcef(name, AL_ROLLOFF_FACTOR, rolloffFactor);
 }
 
 SoundSource::~SoundSource()
@@ -44,13 +34,35 @@ SoundSource& SoundSource::operator=(SoundSource&& other) noexcept
     return *this;
 }
 
-void SoundSource::Play(std::uint32_t buffer, const glm::vec3& position, bool headRelative, float gain)
+void SoundSource::Play(std::uint32_t buffer, const glm::vec3& position, bool headRelative, float gain,
+                       const Carry& carry)
 {
     if (id == 0) {
         return;
     }
     alSourceStop(id);
-    alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
+    // Emptied first: a source that last played a queue takes a single buffer
+    // again, and one that played a single buffer can take a queue.
+    alSourcei(id, AL_BUFFER, 0);
+    bool delayed = false;
+    if (carry.silence != 0 && carry.delayFrames > 0 && buffer != 0) {
+        // The silence's tail, then the sound: the source starts that far into
+        // the queue. OpenAL refuses a queue of buffers in different formats.
+        const ALuint queue[2]{carry.silence, buffer};
+        alGetError();
+        alSourceQueueBuffers(id, 2, queue);
+        delayed = alGetError() == AL_NO_ERROR;
+        if (delayed) {
+            alSourcei(id, AL_SAMPLE_OFFSET, carry.silenceFrames - std::min(carry.delayFrames, carry.silenceFrames));
+        } else {
+            alSourcei(id, AL_BUFFER, 0);
+        }
+    }
+    if (!delayed) {
+        alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
+    }
+    alSourcef(id, AL_REFERENCE_DISTANCE, carry.referenceDistance);
+    alSourcef(id, AL_ROLLOFF_FACTOR, carry.rolloffFactor);
     alSourcei(id, AL_SOURCE_RELATIVE, headRelative ? AL_TRUE : AL_FALSE);
     alSource3f(id, AL_POSITION, position.x, position.y, position.z);
     alSourcef(id, AL_GAIN, gain);

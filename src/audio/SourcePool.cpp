@@ -35,7 +35,8 @@ SourcePool::SourcePool(std::size_t size)
     slots.resize(sources.size());
 }
 
-void SourcePool::Play(std::uint32_t buffer, int priority, const glm::vec3& position, bool headRelative, float gain)
+void SourcePool::Play(std::uint32_t buffer, int priority, const glm::vec3& position, bool headRelative, float gain,
+                      const Carry& carry)
 {
     for (std::size_t i = 0; i < sources.size(); ++i) {
         slots[i].playing = sources[i].IsPlaying();
@@ -44,7 +45,7 @@ void SourcePool::Play(std::uint32_t buffer, int priority, const glm::vec3& posit
     if (!slot) {
         return;
     }
-    sources[*slot].Play(buffer, position, headRelative, gain);
+    sources[*slot].Play(buffer, position, headRelative, gain, carry);
     slots[*slot] = {true, priority, ++started};
 }
 

@@ -29,7 +29,8 @@ class SourcePool {
 
     // Starts buffer on a source chosen by ChooseSlot; a sound that finds none is
     // dropped. Returns at once.
-    void Play(std::uint32_t buffer, int priority, const glm::vec3& position, bool headRelative, float gain);
+    void Play(std::uint32_t buffer, int priority, const glm::vec3& position, bool headRelative, float gain,
+              const Carry& carry = {});
     void StopAll();
     void PauseAll();
     void ResumeAll();

@@ -59,6 +59,9 @@ class GameListener {
     virtual void OnShot(const ShotVerdict& /*verdict*/) {}
     // The target's entry was marked hit for the first time.
     virtual void OnTargetHit(std::int32_t /*id*/) {}
+    // A shot hit the last target not hit before: what is left is the walk to
+    // the goal room. Told once a level, after that shot's OnShot.
+    virtual void OnLastTargetHit() {}
     // F2; message is what the console and the log said.
     virtual void OnCountersReset(const std::string& /*message*/) {}
     // F3; report is what the console and the log said.

@@ -85,6 +85,7 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
     verdict.point = met.point;
     verdict.normal = met.normal;
     bool targetChanged = false;
+    const bool completeBefore = stats.allTargetsHit;
     switch (met.kind) {
     case Collision::ShotResult::Kind::Nothing:
         verdict.outcome = ShotVerdict::Outcome::Nothing;
@@ -113,6 +114,9 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
         Tell([&met](GameListener& l) { l.OnTargetHit(met.targetId); });
     }
     Tell([&verdict](GameListener& l) { l.OnShot(verdict); });
+    if (!completeBefore && stats.allTargetsHit) {
+        Tell([](GameListener& l) { l.OnLastTargetHit(); });
+    }
     return verdict;
 }
 

@@ -18,6 +18,10 @@ void HudState::Update(const GameFigures& game, std::uint32_t levelSeed, double t
         hintPending = false;
         hintUntil = now + hintSeconds;
     }
+    if (hitMarkPending) {
+        hitMarkPending = false;
+        hitMarkUntil = now + hitMarkSeconds;
+    }
     seed = levelSeed;
     figures = game;
     if (frameSeconds > 0.0) {
@@ -40,6 +44,11 @@ void HudState::Say(std::string text)
 std::string HudState::Message() const
 {
     return now < messageUntil ? message : std::string();
+}
+
+HudState::HitMark HudState::CurrentHitMark(double time) const
+{
+    return hitMarkPending || time < hitMarkUntil ? hitMark : HitMark::None;
 }
 
 std::string HudState::Hint() const
@@ -73,6 +82,21 @@ void HudState::OnNewLevel(std::uint32_t levelSeed)
 {
     Say("New level, seed " + std::to_string(levelSeed));
     hintPending = true;
+}
+
+void HudState::OnShot(const Game::ShotVerdict& verdict)
+{
+    using Outcome = Game::ShotVerdict::Outcome;
+    if (!verdict.registered || (verdict.outcome != Outcome::Target && verdict.outcome != Outcome::TargetAlreadyHit)) {
+        return;
+    }
+    hitMark = verdict.outcome == Outcome::Target ? HitMark::Hit : HitMark::RepeatHit;
+    hitMarkPending = true;
+}
+
+void HudState::OnLastTargetHit()
+{
+    Say("Last target down: find the goal room");
 }
 
 } // namespace oru::quor::Hud

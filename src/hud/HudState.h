@@ -15,6 +15,11 @@ using FinishRecord = Game::FinishRecord;
 // once a frame, and the message line and finish panel, from the game's events.
 class HudState : public Game::GameListener {
   public:
+    // The mark around the crosshair after a registered hit: which one, and how
+    // long it stays (from the first frame that shows it).
+    enum class HitMark { None, Hit, RepeatHit };
+    static constexpr double hitMarkSeconds = 0.15;
+
     static constexpr double messageSeconds = 4.0;
     // How long every game shows where the menu is.
     static constexpr double hintSeconds = 8.0;
@@ -29,6 +34,9 @@ class HudState : public Game::GameListener {
     std::string Message() const;
     // "Tab: menu" for the first hintSeconds of every level; empty after.
     std::string Hint() const;
+    // The hit mark to draw at time now (the clock of Update), which may come
+    // before this frame's update: a hit since the last update shows at once.
+    HitMark CurrentHitMark(double now) const;
 
     // The message line repeats what the console says.
     void OnGameStarted() override;
@@ -36,6 +44,9 @@ class HudState : public Game::GameListener {
     void OnCountersReset(const std::string& message) override;
     void OnStatsReported(const std::string& report) override;
     void OnNewLevel(std::uint32_t levelSeed) override;
+    // A registered hit sets the hit mark; the last target says what is left.
+    void OnShot(const Game::ShotVerdict& verdict) override;
+    void OnLastTargetHit() override;
 
     bool shown;
     // While the menu is open only the corners are shown: the message line, the
@@ -56,6 +67,9 @@ class HudState : public Game::GameListener {
     bool hintPending = true;
     double hintUntil = -1.0;
     double smoothedFrameSeconds = 0.0;
+    HitMark hitMark = HitMark::None;
+    bool hitMarkPending = false;
+    double hitMarkUntil = -1.0;
 };
 
 } // namespace oru::quor::Hud

@@ -21,6 +21,14 @@ constexpr float armGap = 4.0f;
 constexpr float armLength = 10.0f;
 constexpr float dotSize = 4.0f;
 constexpr float lineWidth = 2.0f;
+// The hit marks, in the same pixels: ticks on the diagonals, reaching past the
+// hit marker's sphere under the crosshair, and a square just outside the arms;
+// both over a dark edge, so they read on the red sphere and on bright walls.
+constexpr float tickFrom = 9.0f;
+constexpr float tickTo = 18.0f;
+constexpr float squareHalf = 16.0f;
+constexpr float markEdge = 2.0f;
+const glm::vec3 markEdgeColour(0.02f, 0.02f, 0.02f);
 // Just inside the near plane: nothing in the scene covers the crosshair, and its
 // depth keeps the sky (drawn afterwards at the far plane) from painting over it.
 constexpr float overlayDepth = -0.999f;
@@ -100,6 +108,19 @@ void DebugDrawing::DrawCrosshair(const Resources::Shader& simple, const PictureS
         };
         crosshairCentre = Resources::VertexBuffer::Positions(centre);
         crosshairArms = Resources::VertexBuffer::Positions(arms);
+
+        const float d0 = tickFrom * 0.7071f, d1 = tickTo * 0.7071f;
+        const std::array<float, 24> ticks{
+            d0 * pixelX,  d0 * pixelY,  z, d1 * pixelX,  d1 * pixelY,  z, -d0 * pixelX, d0 * pixelY,  z,
+            -d1 * pixelX, d1 * pixelY,  z, d0 * pixelX,  -d0 * pixelY, z, d1 * pixelX,  -d1 * pixelY, z,
+            -d0 * pixelX, -d0 * pixelY, z, -d1 * pixelX, -d1 * pixelY, z,
+        };
+        const float sx = squareHalf * pixelX, sy = squareHalf * pixelY;
+        const std::array<float, 24> square{
+            -sx, -sy, z, sx, -sy, z, sx, -sy, z, sx, sy, z, sx, sy, z, -sx, sy, z, -sx, sy, z, -sx, -sy, z,
+        };
+        hitTicks = Resources::VertexBuffer::Positions(ticks);
+        repeatHitSquare = Resources::VertexBuffer::Positions(square);
     }
     const glm::mat4 identity(1.0f);
     SetMatrices(simple, identity, identity, identity, colour);
@@ -110,6 +131,24 @@ void DebugDrawing::DrawCrosshair(const Resources::Shader& simple, const PictureS
 
     glLineWidth(lineWidth * scale);
     crosshairArms.Bind();
+    glDrawArrays(GL_LINES, 0, 8);
+    glBindVertexArray(0);
+}
+
+void DebugDrawing::DrawHitMark(const Resources::Shader& simple, const glm::vec3& colour, int size, bool repeatHit)
+{
+    // The program and matrices are still the crosshair's.
+    const Resources::VertexBuffer& mark = repeatHit ? repeatHitSquare : hitTicks;
+    if (mark.Empty()) {
+        return;
+    }
+    const float scale = static_cast<float>(size) / lineWidth;
+    mark.Bind();
+    simple.SetVec3("drawColor", markEdgeColour);
+    glLineWidth((lineWidth + markEdge) * scale);
+    glDrawArrays(GL_LINES, 0, 8);
+    simple.SetVec3("drawColor", colour);
+    glLineWidth(lineWidth * scale);
     glDrawArrays(GL_LINES, 0, 8);
     glBindVertexArray(0);
 }

@@ -29,12 +29,18 @@ class DebugDrawing {
     // A dot and four arms at the centre of a picture of the given size, in front
     // of everything; lines size pixels wide, arms and dot growing with them.
     void DrawCrosshair(const Resources::Shader& simple, const PictureSize& picture, const glm::vec3& colour, int size);
+    // Right after DrawCrosshair, with its colour and size: the mark of a hit
+    // around it, four diagonal ticks for a target hit now, a square for one
+    // hit before.
+    void DrawHitMark(const Resources::Shader& simple, const glm::vec3& colour, int size, bool repeatHit);
 
   private:
     Resources::VertexBuffer boxCentre;
     Resources::VertexBuffer boxLines;
     Resources::VertexBuffer crosshairCentre;
     Resources::VertexBuffer crosshairArms;
+    Resources::VertexBuffer hitTicks;
+    Resources::VertexBuffer repeatHitSquare;
     // What the arms were made for: a new picture size or crosshair size remakes them.
     PictureSize crosshairPicture{};
     int crosshairSize = 0;

@@ -77,13 +77,14 @@ void OpenGLRenderer::RenderFrame()
     sceneDrawing.DrawRooms(frame, shadowMaps, screenTarget, debugDrawing, renderEveryShadowMap);
     CountShadowMaps();
     sceneDrawing.DrawHitMarkers(frame, game.HitMarkers(), hitMarkerModel);
+    DrawImpactMarks(frame);
     sceneDrawing.DrawLightMarkers(frame, debugLightModel);
     const double sceneSeconds = clock.Lap();
     sceneDrawing.DrawSkybox(frame);
     const double skyboxSeconds = clock.Lap();
     PresentScreen();
     // Over the presented picture, so it stays sharp whatever the render scale.
-    DrawDebugOverlay();
+    DrawDebugOverlay(frame);
     DrawHud(frame);
     EndFrame();
     const double presentSeconds = clock.Lap();
@@ -274,13 +275,26 @@ void OpenGLRenderer::BeginScenePass()
     screenTarget.BeginPass();
 }
 
-void OpenGLRenderer::DrawDebugOverlay()
+void OpenGLRenderer::DrawImpactMarks(const FrameState& frame)
+{
+    // By the game's time: marks do not fade while the menu pauses the game.
+    impactMarks.Update(frame.gameTime);
+    impactMarkDrawing.Draw(frame, impactMarks);
+}
+
+void OpenGLRenderer::DrawDebugOverlay(const FrameState& frame)
 {
     const Settings& settings = Settings::Instance();
-    const Hud::CrosshairRgb colour = Hud::CrosshairColour(settings.intSettings.at(IntSetting::CrosshairColour));
-    debugDrawing.DrawCrosshair(shaders.at(ShaderProgram::Simple), window.picture,
-                               glm::vec3(colour.r, colour.g, colour.b),
-                               static_cast<int>(settings.intSettings.at(IntSetting::CrosshairSize)));
+    const Hud::CrosshairRgb rgb = Hud::CrosshairColour(settings.intSettings.at(IntSetting::CrosshairColour));
+    const glm::vec3 colour(rgb.r, rgb.g, rgb.b);
+    const int size = static_cast<int>(settings.intSettings.at(IntSetting::CrosshairSize));
+    const Resources::Shader& simple = shaders.at(ShaderProgram::Simple);
+    debugDrawing.DrawCrosshair(simple, window.picture, colour, size);
+    // A hit registered since the last frame shows at once, in the crosshair's colour.
+    const Hud::HudState::HitMark mark = hud.state.CurrentHitMark(frame.currentFrame);
+    if (mark != Hud::HudState::HitMark::None) {
+        debugDrawing.DrawHitMark(simple, colour, size, mark == Hud::HudState::HitMark::RepeatHit);
+    }
 }
 
 void OpenGLRenderer::PresentScreen()

@@ -134,6 +134,8 @@ void OpenGLRenderer::InitCollision()
     Collision::AddCollisionToRooms(*collisionManager->world, SceneCollision(), RegisteredModelBoxShape);
     const auto& rooms = Level::Scene::Instance().rooms;
     game.BeginLevel(LevelTargetIds(rooms), Settings::Instance().intSettings.at(IntSetting::RngSeed), rooms.size());
+    // The old level's walls are gone, and their marks with them.
+    impactMarks.Clear();
     hitMarkerModel = LoadHitMarkerModel();
 }
 

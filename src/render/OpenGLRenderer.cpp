@@ -27,11 +27,13 @@ OpenGLRenderer::OpenGLRenderer(Game::GameSession& session) : game(session)
     LogEvent("OpenGL Renderer default constructor");
     game.AddListener(targetMarker);
     game.AddListener(hud.state);
+    game.AddListener(impactMarks);
 }
 
 OpenGLRenderer::~OpenGLRenderer()
 {
     LogEvent("OpenGL Renderer destructor");
+    game.RemoveListener(impactMarks);
     game.RemoveListener(hud.state);
     game.RemoveListener(targetMarker);
 }

@@ -9,7 +9,9 @@
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
 #include "render/HudOverlay.h"
+#include "render/ImpactMarkDrawing.h"
 #include "game/GameSession.h"
+#include "game/ImpactMarks.h"
 
 #include <chrono>
 #include <cstdint>
@@ -81,6 +83,9 @@ class OpenGLRenderer {
     DebugDrawing debugDrawing;
     // Drawn over the presented picture; F1 shows and hides it. Hears the game.
     HudOverlay hud;
+    // The marks of shots that ended on walls: what the game told, and their drawing.
+    Game::ImpactMarks impactMarks;
+    ImpactMarkDrawing impactMarkDrawing;
 
     std::unique_ptr<Collision::CollisionManager> collisionManager;
     std::unique_ptr<Camera> camera;
@@ -181,7 +186,10 @@ class OpenGLRenderer {
     void CountShadowMaps();
     void BeginScenePass();
     void ComputeCameraMatrices(FrameState& frame);
-    void DrawDebugOverlay();
+    // Ages the marks shots left on walls and draws them over the rooms.
+    void DrawImpactMarks(const FrameState& frame);
+    // The crosshair, and the mark of a hit around it while it lasts.
+    void DrawDebugOverlay(const FrameState& frame);
     void PresentScreen();
     // Follows the game and draws the HUD over the window, in window pixels.
     void DrawHud(const FrameState& frame);

@@ -52,7 +52,7 @@ struct BrokenAsset {
     std::vector<std::string> messages;
     int exitCode;
     // A failed compile prints a header and the compiler's log, and logs only the
-    // compiler's log.
+    // compiler's log; what follows the headers is logged as it is printed.
     bool compilerLog = false;
 };
 
@@ -104,6 +104,15 @@ const std::vector<BrokenAsset> brokenAssets{
      Breakage::Write,
      "#version 330 core\nlayout(triangles) in;\nvoid main() { undeclaredValue = 1; }\n",
      {"ERROR in Shader compilation\n", "ERROR linking shader\n"},
+     0,
+     true},
+    // Built at the first frame: the game plays on, and shots leave no marks.
+    {"ImpactMarkShaderThatDoesNotCompile",
+     "Shader/OpenGL/impact.fs.glsl",
+     Breakage::Write,
+     "#version 330 core\nvoid main() { undeclaredValue = 1; }\n",
+     {"ERROR in Shader compilation\n", "ERROR linking shader\n",
+      "ERROR: the impact marks' shaders did not build; shots leave no marks on the walls\n"},
      0,
      true},
     {"MissingModelFile",
@@ -290,7 +299,9 @@ TEST_P(BrokenAssets, ReportedOnceThenPlaysOnOrEndsStartUp)
     // compiler's first line, which standard output shows under the header.
     std::vector<std::string> entries;
     for (const std::string& message : messages) {
-        const auto begin = row.compilerLog ? out.find(message) + message.size() : out.find(message);
+        const bool header = row.compilerLog && (message.starts_with("ERROR in Shader compilation") ||
+                                                message.starts_with("ERROR linking shader"));
+        const auto begin = header ? out.find(message) + message.size() : out.find(message);
         entries.push_back(" " + out.substr(begin, out.find('\n', begin) + 1 - begin));
     }
     ExpectLoggedInOrder(log, entries);

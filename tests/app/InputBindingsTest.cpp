@@ -180,7 +180,9 @@ TEST_F(ShootingTest, APressIsHeardFromTheCameraAndANewLevelPlaysItsCueWhileTheCu
         InputGame().game.AnnounceNewLevel();
     }
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "new level"}));
+    // The level's one target is its last.
+    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "last target",
+                                                      "new level"}));
 }
 
 // Tab pauses the game in the menu: clicks, keys and the pointer are the menu's,
@@ -223,7 +225,7 @@ TEST_F(ShootingTest, TheMenuPausesTheGameAndTakesTheInputUntilItCloses)
     Press(GLFW_KEY_TAB);
     EXPECT_FALSE(menu.IsOpen());
     EXPECT_EQ(sounds.lines, (std::vector<std::string>{"paused", "resumed", "shot 0.00 0.00 0.00", "hit 0.00 0.00 -4.50",
-                                                      "paused", "resumed"}));
+                                                      "last target", "paused", "resumed"}));
     const std::string log = ReadLog();
     EXPECT_NE(log.find("Menu opened"), std::string::npos);
     EXPECT_NE(log.find("Menu closed"), std::string::npos);

@@ -36,9 +36,10 @@ double CrossingsPerSecond(const DecodedSound& sound)
 TEST(GeneratedSounds, EachDecodesMonoWithItsLengthAPeakBelowFullScaleAndNoOffset)
 {
     const std::vector<Expected> expected{
-        {Sound::Shot, 0.2, 0.5},      {Sound::Hit, 0.25, 0.6},  {Sound::HitDull, 0.15, 0.4},
-        {Sound::Impact, 0.1, 0.3},    {Sound::Start, 0.4, 0.8}, {Sound::Finish, 0.6, 1.2},
-        {Sound::FinishAll, 1.0, 1.8}, {Sound::Step, 0.05, 0.2}, {Sound::NewLevel, 0.4, 0.9},
+        {Sound::Shot, 0.2, 0.5},       {Sound::Hit, 0.25, 0.6},  {Sound::HitDull, 0.15, 0.4},
+        {Sound::Impact, 0.1, 0.3},     {Sound::Start, 0.4, 0.8}, {Sound::Finish, 0.6, 1.2},
+        {Sound::FinishAll, 1.0, 1.8},  {Sound::Step, 0.05, 0.2}, {Sound::NewLevel, 0.4, 0.9},
+        {Sound::LastTarget, 0.4, 1.0},
     };
     ASSERT_EQ(expected.size(), Audio::soundFiles.size());
     for (const Expected& e : expected) {

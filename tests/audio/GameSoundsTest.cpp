@@ -85,6 +85,7 @@ class NotingSounds final : public Audio::GameSounds {
     }
     void PlayImpact(const glm::vec3& point) override { Note("impact"), inner.PlayImpact(point); }
     void PlayStart() override { Note("start"), inner.PlayStart(); }
+    void PlayLastTarget() override { Note("last target"), inner.PlayLastTarget(); }
     void PlayFinish(bool allTargetsHit) override
     {
         Note(allTargetsHit ? "finish, all hit" : "finish");
@@ -163,6 +164,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         EXPECT_GE(noting.Count("hit"), 1u);
         EXPECT_EQ(noting.Count("start"), 1u);
         EXPECT_EQ(noting.Count("finish, all hit"), 1u);
+        EXPECT_EQ(noting.Count("last target"), 1u);
     }
 
     const DecodedSound sound = DecodeSound(wave.string());

@@ -32,6 +32,7 @@ class Transcript : public GameListener {
                         (verdict.registered ? " registered" : ""));
     }
     void OnTargetHit(std::int32_t id) override { lines.push_back("target " + std::to_string(id)); }
+    void OnLastTargetHit() override { lines.push_back("last target"); }
     void OnNewLevel(std::uint32_t seed) override { lines.push_back("level " + std::to_string(seed)); }
     void OnPauseChanged(bool paused) override { lines.push_back(paused ? "paused" : "resumed"); }
     std::vector<std::string> lines;
@@ -79,7 +80,7 @@ TEST_F(GameSessionTest, ListenersHearEachEventOnceInTheOrderItHappened)
     EXPECT_EQ(transcript.lines,
               (std::vector<std::string>{"shot target", "started", "target 0", "shot target registered",
                                         "shot again registered", "shot wall", "shot nothing", "target 1",
-                                        "shot target registered", "finished all", "level 77"}));
+                                        "shot target registered", "last target", "finished all", "level 77"}));
     EXPECT_EQ(game.Stats().shotCount, 6);
     EXPECT_EQ(game.Stats().hitCount, 3);
 
@@ -113,6 +114,32 @@ TEST_F(GameSessionTest, MarkersKeepTheNewestUpToTheCapAndGoWithF2AndANewLevel)
     EXPECT_TRUE(game.HitMarkers().empty());
     EXPECT_FALSE(game.Started());
     EXPECT_EQ(game.Seed(), 78u);
+}
+
+// The last target is told once a level, after the shot that hit it: not for a
+// repeat hit, not again after F2 (which keeps what was hit), not for a hit
+// before the start.
+TEST_F(GameSessionTest, TheLastTargetIsToldOnceALevelAfterItsShot)
+{
+    game.Shoot({}, TargetMet(0));
+    game.Shoot({}, TargetMet(1));
+    Overlap(OverlapKind::StartPlane);
+    game.Shoot({}, TargetMet(1));
+    game.Shoot({}, TargetMet(1));
+    game.Shoot({}, TargetMet(0));
+    testing::internal::CaptureStdout();
+    game.ResetCounters();
+    testing::internal::GetCapturedStdout();
+    game.Shoot({}, TargetMet(0));
+    EXPECT_EQ(transcript.lines,
+              (std::vector<std::string>{"shot target", "shot target", "started", "target 1", "shot target registered",
+                                        "shot again registered", "target 0", "shot target registered", "last target",
+                                        "shot again registered"}));
+
+    game.BeginLevel({5}, 78, 3);
+    Overlap(OverlapKind::StartPlane);
+    game.Shoot({}, TargetMet(5));
+    EXPECT_EQ(transcript.lines.back(), "last target") << "a new level has its own last target";
 }
 
 // The menu's pause: the clock stops, shots are ignored, and each change is heard once.

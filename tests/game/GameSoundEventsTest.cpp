@@ -51,7 +51,7 @@ TEST_F(GameSoundEvents, EveryShotIsHeardAndOnlyRegisteredHitsDullOnceHit)
     EXPECT_EQ(sounds.lines,
               (std::vector<std::string>{"shot 0.00 1.00 0.00", "start", "shot 0.00 0.00 0.00", "hit 0.00 0.00 -4.50",
                                         "shot 0.00 0.00 0.00", "dull hit 0.00 0.00 -4.50", "shot 0.00 0.00 0.00",
-                                        "shot 4.00 0.00 0.00", "hit 4.00 0.00 -4.50"}));
+                                        "shot 4.00 0.00 0.00", "hit 4.00 0.00 -4.50", "last target"}));
 }
 
 TEST_F(GameSoundEvents, TheFinishIsBrighterOnlyWithEveryTargetHit)

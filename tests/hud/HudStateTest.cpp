@@ -146,6 +146,63 @@ TEST_F(HudStateGame, MessagesRepeatTheGamesEventsForFourSecondsAndTheLatestWins)
     EXPECT_EQ(state.Message(), "New level, seed 4242");
 }
 
+// The crosshair is drawn before the HUD's update, so a hit shows in the very
+// next frame, however long it takes, and for hitMarkSeconds from it.
+TEST_F(HudStateGame, ARegisteredHitMarksTheCrosshairBrieflyAndARepeatHitDifferently)
+{
+    using oru::quor::Collision::ShotResult;
+    const auto met = [](ShotResult::Kind kind, std::int32_t id) {
+        return ShotResult{kind, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, id};
+    };
+    using Mark = HudState::HitMark;
+    Frame();
+    game->Shoot({}, met(ShotResult::Kind::Target, 1));
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::None) << "before the start a hit is not registered";
+    testing::internal::CaptureStdout();
+    Start();
+    testing::internal::GetCapturedStdout();
+    Frame();
+    game->Shoot({}, met(ShotResult::Kind::Wall, -1));
+    game->Shoot({}, ShotResult{});
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::None) << "misses";
+
+    game->Shoot({}, met(ShotResult::Kind::Target, 1));
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::Hit);
+    Frame(0.5);
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::Hit) << "a slow frame still shows it";
+    Frame(HudState::hitMarkSeconds - 0.02);
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::Hit);
+    Frame(0.03);
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::None);
+
+    game->Shoot({}, met(ShotResult::Kind::Target, 1));
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::RepeatHit);
+    Frame();
+    game->Shoot({}, met(ShotResult::Kind::Target, 2));
+    EXPECT_EQ(state.CurrentHitMark(now), Mark::Hit) << "the latest hit wins";
+}
+
+TEST_F(HudStateGame, TheLastTargetSaysWhatIsLeftOnce)
+{
+    using oru::quor::Collision::ShotResult;
+    const auto target = [](std::int32_t id) {
+        return ShotResult{ShotResult::Kind::Target, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, id};
+    };
+    Frame();
+    testing::internal::CaptureStdout();
+    Start();
+    testing::internal::GetCapturedStdout();
+    Frame(5.0);
+    game->Shoot({}, target(1));
+    game->Shoot({}, target(2));
+    EXPECT_EQ(state.Message(), "");
+    game->Shoot({}, target(3));
+    EXPECT_EQ(state.Message(), "Last target down: find the goal room");
+    Frame(HudState::messageSeconds + 0.1);
+    game->Shoot({}, target(3));
+    EXPECT_EQ(state.Message(), "") << "said once";
+}
+
 TEST_F(HudStateGame, EachFinishIsRecordedOnceAndComparedWithTheSeedsBest)
 {
     testing::internal::CaptureStdout();

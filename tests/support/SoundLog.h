@@ -18,6 +18,7 @@ class SoundLog final : public Audio::GameSounds {
     }
     void PlayImpact(const glm::vec3& point) override { Add("impact " + Point(point)); }
     void PlayStart() override { Add("start"); }
+    void PlayLastTarget() override { Add("last target"); }
     void PlayFinish(bool allTargetsHit) override { Add(allTargetsHit ? "finish, all hit" : "finish"); }
     void PlayNewLevel() override { Add("new level"); }
     void Update(const Audio::ListenerPose& /*pose*/, bool /*walking*/) override {}

@@ -241,6 +241,18 @@ Samples Step()
     return Finish(std::move(out));
 }
 
+// Two high notes a fifth apart, the second held (E6, B6): the last target is
+// down and only the goal is left. Above every other cue, so it reads over the
+// hit that comes with it.
+Samples LastTarget()
+{
+    Samples out = Silence(0.65f);
+    AddTone(out, 0.0f, 0.18f, 1318.51f, 1.0f);
+    AddTone(out, 0.12f, 0.5f, 1975.53f, 0.9f);
+    AddTone(out, 0.12f, 0.5f, 987.77f, 0.3f);
+    return Finish(std::move(out));
+}
+
 // A rising sweep of noise into two bright notes: a new level.
 Samples NewLevel()
 {
@@ -273,6 +285,7 @@ void GenerateSounds(AssetWriter& writer)
     write(Sound::FinishAll, FinishAll());
     write(Sound::Step, Step());
     write(Sound::NewLevel, NewLevel());
+    write(Sound::LastTarget, LastTarget());
 }
 
 } // namespace oru::quor::AssetGen
