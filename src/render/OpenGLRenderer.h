@@ -8,6 +8,7 @@
 #include "render/SceneDrawing.h"
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
+#include "render/StillScene.h"
 #include "render/HudOverlay.h"
 #include "render/ImpactMarkDrawing.h"
 #include "game/GameSession.h"
@@ -188,6 +189,8 @@ class OpenGLRenderer {
     void ComputeCameraMatrices(FrameState& frame);
     // Ages the marks shots left on walls and draws them over the rooms.
     void DrawImpactMarks(const FrameState& frame);
+    // The frame's end over the scene picture the off-screen target still holds.
+    void ShowStillScene(const FrameState& frame);
     // The crosshair, and the mark of a hit around it while it lasts.
     void DrawDebugOverlay(const FrameState& frame);
     void PresentScreen();
@@ -202,6 +205,9 @@ class OpenGLRenderer {
     std::string windowTitle;
     float deltaTime = 0.0f;
     bool pausedLastFrame = false;
+    // Whether the last frame's scene picture is still in the off-screen target.
+    StillScene stillScene;
+    bool lastFrameStill = false;
     // When the last frame began, by the wall clock: what the render scale adapts
     // to, whatever clock the game itself runs on.
     std::chrono::steady_clock::time_point lastFrameStart{};
