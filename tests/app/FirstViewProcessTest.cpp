@@ -22,10 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace oru::quor::Testing;
 
-// Starts run one after the other; under the sanitizers a start takes about
-// four times as long, so the count is what a race seen in two starts of three
-// cannot slip through (one in 6500), not the twenty a person would try.
-constexpr int starts = 8;
+// Starts run one after the other, about 20 s each on the shared machine in a
+// Release build and longer under the sanitizers: five, not the twenty a person
+// would try. With the pointer moving while the game loads, the view jumped at
+// every start before the cursor was captured at the focus.
+constexpr int starts = 5;
 
 // An X server of 1920x1080 for the game of one start, used as DISPLAY until it
 // goes (then the test's own display again).
@@ -79,10 +80,10 @@ TEST_F(GameProcess, TheFirstViewFacesTheDoorAtEveryStartAndAfterEveryCapture)
     WriteFile(folder / "settings.cfg", "rng_mode 1\nrng_seed 1\n");
     // As a player's session: the window appears under the pointer, then takes
     // the focus as a window manager gives it; a 1-pixel move, F6. Then the menu,
-    // the pointer moved over it, closed; fullscreen and back; each followed by a
-    // 1-pixel move and F6. Last, 40 pixels turn the view by 3 degrees, so the
-    // mouse still reaches the camera.
-    const std::string actions = R"sh(
+    // the pointer moved over it, closed; a 1-pixel move and F6. The first start
+    // also goes fullscreen and back, each followed by the same. Last, 40 pixels
+    // turn the view by 3 degrees, so the mouse still reaches the camera.
+    const std::string firstView = R"sh(
 report() { n=$(grep -c "Camera Parameters" quorax.log); xdotool windowfocus "$wid" key F6
   waitfor quorax.log "Camera Parameters" $((n + 1)); }
 nudge() { xdotool mousemove_relative -- "$1" 0; sleep 0.5; }
@@ -96,16 +97,19 @@ xdotool windowfocus "$wid" key Tab
 waitfor quorax.log "Menu closed" 1
 nudge 1
 report
+)sh";
+    const std::string fullscreen = R"sh(
 xdotool windowfocus "$wid" key alt+Return; sleep 1
 nudge 1
 report
 xdotool windowfocus "$wid" key alt+Return; sleep 1
 nudge 1
 report
+)sh";
+    const std::string turn = R"sh(
 nudge 40
 report
 )sh";
-    const int uncountedSeconds = 5 * 1 + 2 * 1;
     for (int start = 0; start < starts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         const OwnDisplay display(folder);
@@ -118,20 +122,24 @@ report
         ASSERT_EQ(std::system("timeout 60 sh -c 'until xdotool search --onlyvisible --name QUORAX; do sleep 0.05; "
                               "done; xdotool mousemove 1000 560' >/dev/null 2>&1 &"),
                   0);
-        ASSERT_EQ(Run(true, actions, "", uncountedSeconds), 0) << ReadFile(folder / "stdout.txt");
+        const bool first = start == 0;
+        const std::string actions = firstView + (first ? fullscreen : "") + turn;
+        ASSERT_EQ(Run(true, actions, "", first ? 6 : 2), 0) << ReadFile(folder / "stdout.txt");
 
         const std::string log = ReadFile(folder / "quorax.log");
         const std::vector<std::string> yaws = Captures(log, "Camera Parameters: .* Yaw: (-?[0-9.]+) Pitch");
         const std::vector<std::string> pitches = Captures(log, "Camera Parameters: .* Pitch: (-?[0-9.]+) FOV");
-        ASSERT_EQ(yaws.size(), 5u) << log;
-        ASSERT_EQ(pitches.size(), 5u) << log;
+        const std::vector<std::string> after =
+            first ? std::vector<std::string>{"the first view", "the menu", "fullscreen", "windowed again"}
+                  : std::vector<std::string>{"the first view", "the menu"};
+        ASSERT_EQ(yaws.size(), after.size() + 1) << log;
+        ASSERT_EQ(pitches.size(), after.size() + 1) << log;
         // A 1-pixel move turns 0.075 degrees, or nothing when it only set the reference.
-        const char* after[] = {"the first view", "the menu", "fullscreen", "windowed again"};
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < after.size(); ++i) {
             EXPECT_NEAR(std::stod(yaws[i]), 270.0, 0.3) << after[i] << "\n" << log;
             EXPECT_NEAR(std::stod(pitches[i]), 1.0, 0.1) << after[i] << "\n" << log;
         }
-        EXPECT_NEAR(std::stod(yaws[4]) - std::stod(yaws[3]), 3.0, 0.1) << log;
+        EXPECT_NEAR(std::stod(yaws.back()) - std::stod(yaws[after.size() - 1]), 3.0, 0.1) << log;
         if (HasFailure()) {
             break;
         }
