@@ -175,13 +175,7 @@ void OpenGLRenderer::UpdateTiming(FrameState& frame)
     frame.currentFrame = static_cast<float>(timeSource ? timeSource() : glfwGetTime());
     deltaTime = frame.currentFrame - lastFrame;
     lastFrame = frame.currentFrame;
-    // The frame that ends a pause still counts as paused: the time since the
-    // last frame was spent in the menu.
-    if (game.Paused() || pausedLastFrame) {
-        pausedSeconds += deltaTime;
-    }
-    pausedLastFrame = game.Paused();
-    frame.gameTime = frame.currentFrame - pausedSeconds;
+    frame.gameTime = static_cast<float>(game.Clock().Seconds());
 }
 
 void OpenGLRenderer::TestPlayerCollision(const FrameState& frame)

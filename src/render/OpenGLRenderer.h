@@ -93,13 +93,12 @@ class OpenGLRenderer {
 
     // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
     // clock and the window's keys. Something other than a person can then play: a
-    // scripted player holds keys, and a fixed clock gives any frame time.
+    // scripted player holds keys, and a fixed clock gives any frame time. The
+    // game's clock runs on the same time.
     std::function<double()> timeSource;
     std::function<bool(int key)> keyPoller;
     // The time of the last frame, by timeSource.
     float lastFrame = 0.0f;
-    // Of the time by timeSource, how much the game spent paused.
-    float pausedSeconds = 0.0f;
 
     // Follows the camera every frame and hears the footsteps; null: silence.
     Audio::GameSounds* sounds = nullptr;
@@ -204,7 +203,6 @@ class OpenGLRenderer {
     std::int32_t debugLightModel = 0;
     std::string windowTitle;
     float deltaTime = 0.0f;
-    bool pausedLastFrame = false;
     // Whether the last frame's scene picture is still in the off-screen target.
     StillScene stillScene;
     bool lastFrameStill = false;
