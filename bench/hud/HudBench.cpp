@@ -2,11 +2,19 @@
 // the drawing over a picture, each frame finished on the GPU before the clock
 // stops; against the same frame without the HUD. The open menu (its fullest
 // page, the settings) is measured the same way, over the HUD, as the frame
-// draws it. Run under a display (xvfb-run -a).
-// Usage: hud_bench [frames]
+// draws it. Then the menu's cost in the game's own frame: the real renderer on
+// a generated level, frames of play against frames with the menu open (the
+// game paused, the last scene picture shown again under the menu), in
+// alternating rounds so a busy machine weighs on both alike. Run under a
+// display (xvfb-run -a); finds the game's assets beside itself.
+// Usage: hud_bench [frames] [rounds]
+#include "collision/CollisionManager.h"
 #include "config/Settings.h"
+#include "game/GameSession.h"
 #include "hud/MenuLayout.h"
+#include "level/Scene.h"
 #include "render/HudOverlay.h"
+#include "render/OpenGLRenderer.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -53,11 +61,85 @@ std::vector<double> Frames(HudOverlay* hud, int frames, bool withMenu = false)
     return times;
 }
 
+// Opens the menu on its settings page, or closes it; the game pauses with it
+// as the menu's own actions do.
+void ShowMenu(oru::quor::Renderer::OpenGL::OpenGLRenderer& renderer, oru::quor::Game::GameSession& game, bool open)
+{
+    using oru::quor::Hud::MenuKey;
+    oru::quor::Hud::Menu& menu = renderer.hud.menu;
+    if (open) {
+        menu.Open();
+        menu.Hover(3);
+        menu.Press(MenuKey::Enter, oru::quor::Settings::Instance());
+    } else {
+        menu.Close();
+    }
+    game.SetPaused(open);
+}
+
+// Milliseconds of each of the renderer's frames, finished on the GPU.
+std::vector<double> RendererFrames(oru::quor::Renderer::OpenGL::OpenGLRenderer& renderer, double& clock, int frames)
+{
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        clock += 1.0 / 30.0;
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        renderer.RenderFrame();
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return times;
+}
+
+// The game's frame at the start of seed 1234's floor, the HUD shown, with the
+// menu closed and open in turn.
+void MenuInTheGamesFrame(int frames, int rounds)
+{
+    using namespace oru::quor;
+    Settings& settings = Settings::Instance();
+    settings.intSettings[IntSetting::RngMode] = 1;
+    settings.intSettings[IntSetting::RngSeed] = 1234;
+    settings.intSettings[IntSetting::ScreenWidth] = width;
+    settings.intSettings[IntSetting::ScreenHeight] = height;
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    Game::GameSession game{"hud-bench-history.csv"};
+    {
+        Renderer::OpenGL::OpenGLRenderer renderer{game};
+        renderer.Initialize();
+        double clock = 0.0;
+        renderer.timeSource = [&clock] { return clock; };
+        renderer.keyPoller = [](int) { return false; };
+        // The first frames compile the programs and fill the shadow maps.
+        RendererFrames(renderer, clock, 10);
+        std::vector<double> play;
+        std::vector<double> menu;
+        std::printf("The game's frame at %dx%d, seed 1234, %d rounds of %d frames each way, median ms per frame:\n",
+                    width, height, rounds, frames);
+        for (int round = 0; round < rounds; ++round) {
+            ShowMenu(renderer, game, false);
+            const std::vector<double> playRound = RendererFrames(renderer, clock, frames);
+            ShowMenu(renderer, game, true);
+            const std::vector<double> menuRound = RendererFrames(renderer, clock, frames);
+            std::printf("  round %d: play %.3f, menu open %.3f\n", round + 1, Median(playRound), Median(menuRound));
+            play.insert(play.end(), playRound.begin(), playRound.end());
+            menu.insert(menu.end(), menuRound.begin(), menuRound.end());
+        }
+        ShowMenu(renderer, game, false);
+        std::printf("Menu in the game's frame: play %.3f, menu open %.3f, the menu costs %.3f ms a frame "
+                    "(below 0: the open menu's frame is the cheaper)\n",
+                    Median(play), Median(menu), Median(menu) - Median(play));
+        renderer.collisionManager->CleanUp();
+        Level::Scene::Instance().rooms.clear();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
     if (glfwInit() != GLFW_TRUE) {
         std::fprintf(stderr, "no display\n");
         return 1;
@@ -105,6 +187,7 @@ int main(int argc, char** argv)
                     width, height, frames, with, withMenu, withMenu - with);
     }
     glfwDestroyWindow(window);
-    glfwTerminate();
+    // The renderer opens its own window, and ends GLFW when it goes.
+    MenuInTheGamesFrame(std::max(10, frames / 10), rounds);
     return 0;
 }

@@ -172,6 +172,12 @@ void HandleCursorPosition(GameContext& context, double x, double y)
         MenuPointerMoved(context, x, y);
         return;
     }
+    // Only the captured cursor looks around: before the window first has the
+    // focus the pointer merely passes over it.
+    GLFWwindow* window = context.renderer.window.handle;
+    if (window != nullptr && glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
+        return;
+    }
     if (context.renderer.camera) {
         context.renderer.camera->ProcessMouseMovement(x, y);
     }
@@ -203,6 +209,15 @@ void HandleFocus(GameContext& context, bool focused)
     // the window appears, before anyone could play.
     if (focused) {
         context.hadFocus = true;
+        // The cursor is captured here, once the window has the focus, not when
+        // the input is installed: GLFW captures a cursor set to be captured at
+        // every focus gain and frees it at every loss, warping the pointer each
+        // time, and the focus changes X reports as the window appears came in
+        // one batch. The pointer's move from a warp then arrived after the next
+        // warp and was read as a turn of the view: the first view jumped.
+        if (!MenuIsOpen(context)) {
+            CaptureCursor(context, true);
+        }
     } else if (context.hadFocus && !MenuIsOpen(context)) {
         OpenMenu(context);
     }
@@ -287,11 +302,12 @@ void InstallInputCallbacks(GLFWwindow* window, GameContext& context)
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
     glfwSetCharCallback(window, CharCallback);
     glfwSetWindowFocusCallback(window, WindowFocusCallback);
-    // Hidden and captured: cursor positions grow without bound, which mouse look relies on.
-    // Raw motion stays off: GLFW drops raw events that come before the window has
-    // the focus, and the first one that then arrives is the pointer's enter event,
-    // which already carries the first real movement.
-    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Hidden over the window; captured once it has the focus (HandleFocus), when
+    // cursor positions grow without bound, which mouse look relies on. Raw motion
+    // stays off: GLFW drops raw events that come before the window has the focus,
+    // and the first one that then arrives is the pointer's enter event, which
+    // already carries the first real movement.
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 } // namespace oru::quor::App

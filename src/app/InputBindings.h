@@ -11,6 +11,7 @@ struct GameContext;
 // and call these; they run inside event polling, between two frames.
 void HandleKey(GameContext& context, int key, int mods);
 void HandleMouseButton(GameContext& context, int button);
+// Only a captured cursor turns the view.
 void HandleCursorPosition(GameContext& context, double x, double y);
 // The pointer entering the window reports where it is on the screen, not a
 // movement: the next cursor position only becomes the camera's reference point.
@@ -19,7 +20,8 @@ void HandleCursorEnter(GameContext& context, bool entered);
 // characters are the menu's, and nothing turns the view or shoots.
 bool MenuIsOpen(const GameContext& context);
 void HandleCharacter(GameContext& context, unsigned int codepoint);
-// Losing the focus in play opens the menu, which pauses the game.
+// Gaining the focus captures the cursor unless the menu is open; losing it in
+// play opens the menu, which pauses the game.
 void HandleFocus(GameContext& context, bool focused);
 
 // GLFW callbacks; without a context (no user pointer) they do nothing.
@@ -35,7 +37,7 @@ void CharCallback(GLFWwindow* window, unsigned int codepoint);
 void WindowFocusCallback(GLFWwindow* window, int focused);
 
 // Makes context the window's user pointer, installs the callbacks in the order
-// above, then hides and captures the cursor.
+// above, then hides the cursor; the focus captures it.
 void InstallInputCallbacks(GLFWwindow* window, GameContext& context);
 
 } // namespace oru::quor::App

@@ -54,20 +54,6 @@ std::optional<PointerOnMenu> LayOut(GameContext& context, double x, double y)
                          x * scaleX, y * scaleY};
 }
 
-void CaptureCursor(GameContext& context, bool captured)
-{
-    GLFWwindow* window = context.renderer.window.handle;
-    if (window == nullptr) {
-        return;
-    }
-    glfwSetInputMode(window, GLFW_CURSOR, captured ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
-    // Capturing moves the pointer to the window's centre: that movement, and any
-    // made while the menu was open, only sets the camera's reference point.
-    if (captured && context.renderer.camera) {
-        context.renderer.camera->firstMouse = true;
-    }
-}
-
 // Builds the floor of seed, whatever rng_mode says, which stays as it was.
 void BuildSeed(GameContext& context, std::uint32_t seed)
 {
@@ -80,6 +66,20 @@ void BuildSeed(GameContext& context, std::uint32_t seed)
 }
 
 } // namespace
+
+void CaptureCursor(GameContext& context, bool captured)
+{
+    GLFWwindow* window = context.renderer.window.handle;
+    if (window == nullptr) {
+        return;
+    }
+    glfwSetInputMode(window, GLFW_CURSOR, captured ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    // Capturing moves the pointer to the window's centre: that movement, and any
+    // made while the cursor was free, only sets the camera's reference point.
+    if (captured && context.renderer.camera) {
+        context.renderer.camera->firstMouse = true;
+    }
+}
 
 void RecreateLevel(GameContext& context)
 {

@@ -16,6 +16,9 @@ void OpenMenu(GameContext& context);
 // Closes it: the cursor is captured again, without the capture's jump turning
 // the view, and the game goes on. Logs "Menu closed". Nothing when it is closed.
 void CloseMenu(GameContext& context);
+// Captures the cursor for mouse look (hidden, held in the window) or frees it
+// (shown); after a capture the next position only sets the camera's reference.
+void CaptureCursor(GameContext& context, bool captured);
 // F5 and the menu's New level: logs "Recreating Geometry", builds the next level
 // and tells the game.
 void RecreateLevel(GameContext& context);

@@ -79,7 +79,7 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
 {
     ShotVerdict verdict;
     verdict.from = from;
-    if (stats.paused) {
+    if (Paused()) {
         return verdict;
     }
     verdict.point = met.point;
@@ -122,13 +122,13 @@ ShotVerdict GameSession::Shoot(const glm::vec3& from, const Collision::ShotResul
 
 void GameSession::SetPaused(bool paused)
 {
-    if (paused == stats.paused) {
+    if (paused == stats.clock.Paused()) {
         return;
     }
     if (paused) {
-        stats.Pause();
+        stats.clock.Pause();
     } else {
-        stats.Resume();
+        stats.clock.Resume();
     }
     Tell([paused](GameListener& l) { l.OnPauseChanged(paused); });
 }

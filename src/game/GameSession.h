@@ -56,7 +56,10 @@ class GameSession {
     // The menu pauses the game: its clock stops and shots are ignored; the
     // listeners hear each change once.
     void SetPaused(bool paused);
-    bool Paused() const { return stats.paused; }
+    bool Paused() const { return stats.clock.Paused(); }
+    // The game's one clock: the score's times and what moves in the level follow it.
+    GameClock& Clock() { return stats.clock; }
+    const GameClock& Clock() const { return stats.clock; }
 
     bool Started() const { return stats.started; }
     bool Finished() const { return stats.finished; }

@@ -11,17 +11,14 @@ namespace oru::quor::Game {
 void GameStats::Start()
 {
     started = true;
-    startTime = clock();
-    // Only pauses after the start count against the game's time.
-    pausedTotal = {};
-    pauseStart = startTime;
+    startSeconds = clock.Seconds();
     std::cout << "Here you go!" << std::endl;
     LogEvent("Game started");
 }
 
 void GameStats::Finish()
 {
-    finishTime = clock();
+    finishSeconds = clock.Seconds();
     finished = true;
     const std::string report = GetStatsString();
     std::cout << "Finished!\n" << report << std::endl;
@@ -55,29 +52,7 @@ double GameStats::ElapsedSeconds() const
     if (!started) {
         return 0.0;
     }
-    const auto end = finished ? finishTime : paused ? pauseStart : clock();
-    return std::chrono::duration<double>(end - startTime - pausedTotal).count();
-}
-
-void GameStats::Pause()
-{
-    if (paused) {
-        return;
-    }
-    paused = true;
-    pauseStart = clock();
-}
-
-void GameStats::Resume()
-{
-    if (!paused) {
-        return;
-    }
-    paused = false;
-    // A finished game's time is fixed already; a game not started has none yet.
-    if (started && !finished) {
-        pausedTotal += clock() - std::max(pauseStart, startTime);
-    }
+    return (finished ? finishSeconds : clock.Seconds()) - startSeconds;
 }
 
 std::size_t GameStats::TargetsHit() const

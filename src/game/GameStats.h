@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
+#include "game/GameClock.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,12 +30,9 @@ class GameStats {
     // "Hit Ration: 2/5 Target Completion Ratio: 1/3 Completed: no Time: 12.345678".
     // The time is 0 until the game starts and stops when it finishes.
     std::string GetStatsString() const;
-    // Seconds between the start and the finish, or now while the game runs, less
-    // the time spent paused; 0 before the start.
+    // Seconds of the game's clock between the start and the finish, or now while
+    // the game runs, so the time spent paused is left out; 0 before the start.
     double ElapsedSeconds() const;
-    // The clock stops until Resume; a second Pause or Resume changes nothing.
-    void Pause();
-    void Resume();
     std::size_t TargetsHit() const;
     // F2: zeroes the shot and hit counts. What was hit stays hit, and so does the
     // completion it brought.
@@ -47,19 +44,15 @@ class GameStats {
     bool started = false;
     bool finished = false;
     bool allTargetsHit = false;
-    std::chrono::system_clock::time_point startTime{};
-    std::chrono::system_clock::time_point finishTime{};
+    // By the game's clock.
+    double startSeconds = 0.0;
+    double finishSeconds = 0.0;
     std::vector<TargetEntry> targets; // in id order
     std::int32_t shotCount = 0;
     std::int32_t hitCount = 0;
-    bool paused = false;
-    // Since the start, the pauses that have ended; a running pause began at pauseStart.
-    std::chrono::system_clock::duration pausedTotal{};
-    std::chrono::system_clock::time_point pauseStart{};
-
-    // Where start, finish and the running time are read; the system clock unless
-    // a test sets another.
-    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+    // Where start, finish and the running time are read; the session's pause
+    // stops it.
+    GameClock clock;
 };
 
 } // namespace oru::quor::Game

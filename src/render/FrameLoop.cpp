@@ -62,12 +62,18 @@ void OpenGLRenderer::RenderFrame()
     TestPlayerCollision(frame);
     MovePlayer(frame);
     UpdateSounds(frame);
-    ClearWindow();
-    ComputeLightOffset(frame);
-    MoveTargets(frame);
     // The shadow pass leaves out rooms the camera cannot see, so the camera's
     // matrices come first; nothing before the scene pass uses them otherwise.
     ComputeCameraMatrices(frame);
+    // Behind the menu nothing in the level moves: the last scene picture is shown
+    // again until a setting or the window's size changes what it would show.
+    if (stillScene.Keeps(frame, game.Paused(), screenTarget.Width(), screenTarget.Height())) {
+        ShowStillScene(frame);
+        return;
+    }
+    ClearWindow();
+    ComputeLightOffset(frame);
+    MoveTargets(frame);
     sceneDrawing.FindRoomsInView(frame, renderEveryShadowMap);
     PassClock clock(fencePasses);
     RenderShadowMaps(frame);
@@ -99,10 +105,21 @@ void OpenGLRenderer::RenderFrame()
 void OpenGLRenderer::MeasureFrame()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (lastFrameStart != std::chrono::steady_clock::time_point{}) {
+    // A frame that only showed the still scene says nothing of what drawing costs.
+    if (lastFrameStart != std::chrono::steady_clock::time_point{} && !lastFrameStill) {
         renderScale.Observe(std::chrono::duration<double>(now - lastFrameStart).count());
     }
     lastFrameStart = now;
+    lastFrameStill = false;
+}
+
+void OpenGLRenderer::ShowStillScene(const FrameState& frame)
+{
+    lastFrameStill = true;
+    PresentScreen();
+    DrawDebugOverlay(frame);
+    DrawHud(frame);
+    EndFrame();
 }
 
 void OpenGLRenderer::FollowWindowSize()
@@ -119,6 +136,8 @@ void OpenGLRenderer::FollowWindowSize()
         scene.width == screenTarget.Width() && scene.height == screenTarget.Height()) {
         return;
     }
+    // A resized target holds no picture until the scene is drawn again.
+    stillScene.Forget();
     if (!screenTarget.Resize(scene.width, scene.height)) {
         ReportError("ERROR: the picture cannot take the window's size " + std::to_string(wanted.width) + "x" +
                     std::to_string(wanted.height) + ", it keeps " + std::to_string(window.picture.width) + "x" +
@@ -156,13 +175,7 @@ void OpenGLRenderer::UpdateTiming(FrameState& frame)
     frame.currentFrame = static_cast<float>(timeSource ? timeSource() : glfwGetTime());
     deltaTime = frame.currentFrame - lastFrame;
     lastFrame = frame.currentFrame;
-    // The frame that ends a pause still counts as paused: the time since the
-    // last frame was spent in the menu.
-    if (game.Paused() || pausedLastFrame) {
-        pausedSeconds += deltaTime;
-    }
-    pausedLastFrame = game.Paused();
-    frame.gameTime = frame.currentFrame - pausedSeconds;
+    frame.gameTime = static_cast<float>(game.Clock().Seconds());
 }
 
 void OpenGLRenderer::TestPlayerCollision(const FrameState& frame)

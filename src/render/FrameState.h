@@ -39,8 +39,9 @@ struct FrameState {
 
     // Worked out by the frame's first steps.
     float currentFrame = 0.0f; // seconds
-    // Seconds of play: the frame's time less the time the game spent paused. What
-    // moves in the level (targets, animated lights) follows it, so it stops in the menu.
+    // Seconds of the game's clock: the frame's time less the time the game spent
+    // paused. What moves in the level (targets, animated lights) follows it, so it
+    // stops in the menu.
     float gameTime = 0.0f;
     glm::vec3 lightOffset{0.0f};
     glm::mat4 view{1.0f};

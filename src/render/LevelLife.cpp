@@ -106,6 +106,7 @@ void OpenGLRenderer::RecreateGeometry()
     InitCollision();
     CreateDebugGeometry();
     InitCamera();
+    stillScene.Forget();
     // Once large blocks have been freed, the C library serves the next ones from
     // its heap and keeps them when freed, so without this the process grows with
     // every F5.

@@ -28,6 +28,8 @@ OpenGLRenderer::OpenGLRenderer(Game::GameSession& session) : game(session)
     game.AddListener(targetMarker);
     game.AddListener(hud.state);
     game.AddListener(impactMarks);
+    // One clock for the frame and the game: the game's runs on the frame's time.
+    game.Clock().source = [this] { return timeSource ? timeSource() : glfwGetTime(); };
 }
 
 OpenGLRenderer::~OpenGLRenderer()
@@ -36,6 +38,7 @@ OpenGLRenderer::~OpenGLRenderer()
     game.RemoveListener(impactMarks);
     game.RemoveListener(hud.state);
     game.RemoveListener(targetMarker);
+    game.Clock().source = Game::GameClock::SteadySeconds;
 }
 
 void OpenGLRenderer::SetWindowTitle(std::string title)

@@ -8,6 +8,7 @@
 #include "render/SceneDrawing.h"
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
+#include "render/StillScene.h"
 #include "render/HudOverlay.h"
 #include "render/ImpactMarkDrawing.h"
 #include "game/GameSession.h"
@@ -92,13 +93,12 @@ class OpenGLRenderer {
 
     // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
     // clock and the window's keys. Something other than a person can then play: a
-    // scripted player holds keys, and a fixed clock gives any frame time.
+    // scripted player holds keys, and a fixed clock gives any frame time. The
+    // game's clock runs on the same time.
     std::function<double()> timeSource;
     std::function<bool(int key)> keyPoller;
     // The time of the last frame, by timeSource.
     float lastFrame = 0.0f;
-    // Of the time by timeSource, how much the game spent paused.
-    float pausedSeconds = 0.0f;
 
     // Follows the camera every frame and hears the footsteps; null: silence.
     Audio::GameSounds* sounds = nullptr;
@@ -188,6 +188,8 @@ class OpenGLRenderer {
     void ComputeCameraMatrices(FrameState& frame);
     // Ages the marks shots left on walls and draws them over the rooms.
     void DrawImpactMarks(const FrameState& frame);
+    // The frame's end over the scene picture the off-screen target still holds.
+    void ShowStillScene(const FrameState& frame);
     // The crosshair, and the mark of a hit around it while it lasts.
     void DrawDebugOverlay(const FrameState& frame);
     void PresentScreen();
@@ -201,7 +203,9 @@ class OpenGLRenderer {
     std::int32_t debugLightModel = 0;
     std::string windowTitle;
     float deltaTime = 0.0f;
-    bool pausedLastFrame = false;
+    // Whether the last frame's scene picture is still in the off-screen target.
+    StillScene stillScene;
+    bool lastFrameStill = false;
     // When the last frame began, by the wall clock: what the render scale adapts
     // to, whatever clock the game itself runs on.
     std::chrono::steady_clock::time_point lastFrameStart{};

@@ -80,17 +80,6 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
     EXPECT_NE(shot.At(640 + 20, 360), (std::array<int, 3>{255, 0, 0})) << "arms end";
 }
 
-// Every match of a pattern's first group, in order.
-std::vector<std::string> Captures(const std::string& text, const std::string& pattern)
-{
-    std::vector<std::string> found;
-    const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
-        found.push_back((*it)[1].str());
-    }
-    return found;
-}
-
 TEST_F(GameProcess, StatisticsKeysShotBeforeTheStartAndRegeneration)
 {
     // Frames are slow under sanitizers, so each key waits for what it causes.

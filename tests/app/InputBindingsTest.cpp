@@ -104,9 +104,18 @@ TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
     using oru::quor::Renderer::OpenGL::Camera;
     auto& camera = InputGame().renderer.camera;
     camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.0f, 0.0f, 60.0f);
-    oru::quor::App::CursorPositionCallback(window, 100.0, 100.0); // first event: reference only
+    // Until the window has the focus the pointer passes over it and turns nothing;
+    // the focus captures the cursor, whose first position is only the reference.
+    oru::quor::App::CursorPositionCallback(window, 300.0, 100.0);
+    oru::quor::App::CursorPositionCallback(window, 900.0, 100.0);
+    EXPECT_FLOAT_EQ(camera->yaw, 0.0f);
+    oru::quor::App::WindowFocusCallback(window, GLFW_TRUE);
+    EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+    oru::quor::App::CursorPositionCallback(window, 100.0, 100.0);
     oru::quor::App::CursorPositionCallback(window, 1300.0, 100.0);
     EXPECT_FLOAT_EQ(camera->yaw, 90.0f);
+    InputGame().context.hadFocus = false;
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     oru::quor::App::ScrollCallback(window, 0.0, 5.0);
     EXPECT_EQ(camera->fov, 60.0f);
 

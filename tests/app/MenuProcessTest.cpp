@@ -1,4 +1,5 @@
 #include "support/GameProcess.h"
+#include "support/Ocr.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +16,6 @@
 namespace {
 
 using namespace oru::quor::Testing;
-
-std::vector<std::string> Captures(const std::string& text, const std::string& pattern)
-{
-    std::vector<std::string> found;
-    const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
-        found.push_back((*it)[1].str());
-    }
-    return found;
-}
-
-std::string Ocr(const std::filesystem::path& image)
-{
-    const std::string command = "tesseract '" + image.string() + "' stdout --psm 11 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        text += buffer;
-    }
-    if (pipe != nullptr) {
-        pclose(pipe);
-    }
-    return text;
-}
 
 TEST_F(GameProcess, MenuPausesTheClockAndSavesAKeyboardSettingAtOnce)
 {
@@ -116,6 +92,54 @@ report
     EXPECT_NEAR(std::stod(yaws[1]), std::stod(yaws[0]), 0.1) << log;
     EXPECT_NEAR(std::stod(yaws[2]) - std::stod(yaws[1]), 8.0, 0.2) << log;
     ExpectLoggedInOrder(log, {"Menu opened", "Menu closed", "Menu opened", "Menu closed", " Ending Rendering\n"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameProcess, LosingTheFocusPausesInTheMenuAndPlayASeedBuildsThatSeed)
+{
+    WriteFile(folder / "settings.cfg", "rng_mode 1\nrng_seed 1\n");
+    // Into the game, F3; the focus goes to the screen's root window (as to
+    // another program) and stays away four seconds; back, Tab closes the menu
+    // the focus loss opened, F3. Then Play a seed (third item): 4242 typed, Enter.
+    const std::string actions = R"sh(
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus "$wid" keydown w
+waitfor stdout.txt "^Here you go!" 1
+xdotool windowfocus "$wid" keyup w
+xdotool windowfocus "$wid" key F3
+waitfor stdout.txt "^Game Stats " 1
+xdotool windowfocus "$root"
+waitfor quorax.log "Menu opened" 1
+sleep 4
+xdotool windowfocus "$wid" key Tab
+waitfor quorax.log "Menu closed" 1
+xdotool windowfocus "$wid" key F3
+waitfor stdout.txt "^Game Stats " 2
+xdotool windowfocus "$wid" key Tab
+waitfor quorax.log "Menu opened" 2
+xdotool windowfocus "$wid" key Down Down Return
+xdotool windowfocus "$wid" type 4242
+xdotool windowfocus "$wid" key Return
+waitfor quorax.log "RNG Seed used: 4242$" 1
+)sh";
+    ASSERT_EQ(Run(true, actions, "", 4 + 10), 0) << ReadFile(folder / "stdout.txt");
+
+    const std::string out = ReadFile(folder / "stdout.txt");
+    const std::string log = ReadFile(folder / "quorax.log");
+    // Four seconds away; the reports differ by the play between the keys and
+    // the focus change, each at most a poll of the script's waits apart.
+    const std::vector<std::string> times = Captures(out, "Game Stats [^\\n]* Time: ([0-9.]+)");
+    ASSERT_EQ(times.size(), 2u) << out;
+    EXPECT_LT(std::stod(times[1]) - std::stod(times[0]), 2.0) << out;
+    ExpectLoggedInOrder(log, {"Menu opened", "Menu closed", "Menu opened", "Menu closed", "RNG Seed used: 4242\n",
+                              " Ending Rendering\n"});
+    // The seed is kept as any level's; how seeds are chosen is left as it was.
+    const std::string settings = ReadFile(folder / "settings.cfg");
+    EXPECT_NE(settings.find("rng_seed 4242\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("rng_mode 1\n"), std::string::npos) << settings;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <optional>
 #include <vector>
@@ -597,3 +598,80 @@ TEST_F(SeenFeedback, AWindowWiderThanTheDriverDrawsGetsThePictureItCanHave)
     EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), static_cast<std::uint32_t>(pictureWidth));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+namespace {
+
+// Behind the menu the game is paused and the scene picture of the last frame is
+// shown again, not drawn: a picture painted over between two frames stays. A
+// setting that changes what the scene shows draws it again at once, and so does
+// the game going on.
+TEST_F(SeenFeedback, BehindTheMenuTheLastPictureStaysUntilASettingChangesIt)
+{
+    Settings& settings = Settings::Instance();
+    const auto [room, target] = FirstContainer();
+    ASSERT_NE(target, nullptr);
+    StandBefore(*room, *target, 6.0f);
+    const float exposure = settings.floatSettings.at(FloatSetting::Exposure);
+    const float fov = renderer->camera->fov;
+    const auto paint = [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, renderer->screenTarget.Framebuffer());
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    const auto painted = [](const Picture& picture) {
+        const Pixel magenta{255, 0, 255};
+        int count = 0;
+        for (int y = 0; y < pictureHeight; y += 9) {
+            for (int x = 0; x < pictureWidth; x += 9) {
+                count += picture.At(x, y).Difference(magenta) == 0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int samples = ((pictureWidth + 8) / 9) * ((pictureHeight + 8) / 9);
+    const auto mean = [](const Picture& picture) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
+            sum += picture.rgba[i] + picture.rgba[i + 1] + picture.rgba[i + 2];
+        }
+        return sum / static_cast<double>(picture.rgba.size());
+    };
+
+    const Picture playing = Frame(20.0);
+    game->SetPaused(true);
+    const Picture paused = Frame(21.0);
+    EXPECT_EQ(paused.rgba, playing.rgba) << "the first paused frame shows the last one of play";
+    paint();
+    EXPECT_EQ(painted(Frame(22.0)), samples) << "kept, not drawn";
+    EXPECT_GT(painted(WindowPicture()), samples / 2) << "and shown";
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"brightness", [&] { settings.floatSettings[FloatSetting::Exposure] = 2.0f * exposure; }},
+        {"field of view", [&] { renderer->camera->fov = fov + 20.0f; }},
+        {"the game goes on", [&] { game->SetPaused(false); }},
+    };
+    double brighter = 0.0;
+    for (const Change& change : changes) {
+        change.make();
+        const Picture drawn = Frame(23.0);
+        EXPECT_EQ(painted(drawn), 0) << change.name << " draws the scene again";
+        brighter = brighter == 0.0 ? mean(drawn) : brighter;
+        game->SetPaused(true);
+        Frame(24.0);
+        paint();
+        EXPECT_EQ(painted(Frame(25.0)), samples) << "after " << change.name << ", kept again";
+    }
+    EXPECT_GT(brighter, mean(playing) * 1.2) << "the brighter picture is the one shown";
+
+    settings.floatSettings[FloatSetting::Exposure] = exposure;
+    renderer->camera->fov = fov;
+    game->SetPaused(false);
+    Frame(26.0);
+}
+
+} // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -145,12 +144,9 @@ TEST_F(GameSessionTest, TheLastTargetIsToldOnceALevelAfterItsShot)
 // The menu's pause: the clock stops, shots are ignored, and each change is heard once.
 TEST_F(GameSessionTest, PausedTimeIsLeftOutAndPausedShotsAreIgnored)
 {
-    using Clock = std::chrono::system_clock;
-    Clock::time_point now{};
-    game.MutableStats().clock = [&now] { return now; };
-    const auto later = [&now](double seconds) {
-        now += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    };
+    double now = 1000.0;
+    game.Clock().source = [&now] { return now; };
+    const auto later = [&now](double seconds) { now += seconds; };
 
     // A pause before the start takes nothing from a game not yet begun.
     game.SetPaused(true);
@@ -162,6 +158,7 @@ TEST_F(GameSessionTest, PausedTimeIsLeftOutAndPausedShotsAreIgnored)
     game.SetPaused(true);
     later(100.0);
     EXPECT_DOUBLE_EQ(game.Snapshot().seconds, 2.0) << "the clock stands still while paused";
+    EXPECT_DOUBLE_EQ(game.Clock().Seconds(), 1002.0) << "and so does what moves in the level";
     const ShotVerdict ignored = game.Shoot({}, TargetMet(0));
     EXPECT_EQ(ignored.outcome, ShotVerdict::Outcome::Nothing);
     EXPECT_FALSE(ignored.registered);

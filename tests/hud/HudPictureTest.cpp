@@ -1,5 +1,6 @@
 #include "render/HudOverlay.h"
 
+#include "support/Ocr.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace oru::quor::Hud;
 using oru::quor::Renderer::OpenGL::HudOverlay;
+using oru::quor::Testing::Ocr;
 using oru::quor::Testing::UseHiddenGlContext;
 
 const std::string assets = std::string(QUORAX_BINARY_DIR) + "/assets/";
@@ -89,21 +91,6 @@ class Picture {
     std::uint32_t framebuffer = 0;
     std::uint32_t colour = 0;
 };
-
-std::string Ocr(const fs::path& image)
-{
-    const std::string command = "tesseract '" + image.string() + "' stdout --psm 11 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        text += buffer;
-    }
-    if (pipe != nullptr) {
-        pclose(pipe);
-    }
-    return text;
-}
 
 class HudPicture : public ::testing::Test {
   protected:

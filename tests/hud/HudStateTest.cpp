@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -21,8 +20,8 @@ using oru::quor::Collision::OverlapKind;
 using oru::quor::Game::GameSession;
 using oru::quor::Game::GameStats;
 using oru::quor::Game::HistoryEntry;
-using oru::quor::Game::HistoryRead;
 using oru::quor::Game::historyFileName;
+using oru::quor::Game::HistoryRead;
 using oru::quor::Game::ReadHistory;
 
 constexpr std::uint32_t seed = 4242;
@@ -49,7 +48,7 @@ class HudStateGame : public ::testing::Test {
         }
         game = std::make_unique<GameSession>(historyPath);
         // The game's clock is the test's: times are exact.
-        game->MutableStats().clock = [this] { return clockNow; };
+        game->Clock().source = [this] { return clockNow; };
         game->AddListener(state);
         NewLevel();
     }
@@ -59,11 +58,7 @@ class HudStateGame : public ::testing::Test {
     void NewLevel() { game->BeginLevel({1, 2, 3}, seed, rooms); }
 
     // The game's clock moves on by seconds.
-    void Wait(double seconds)
-    {
-        clockNow += std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(seconds));
-    }
+    void Wait(double seconds) { clockNow += seconds; }
 
     void Start() { game->ApplyOverlaps(std::vector<OverlapKind>{OverlapKind::StartPlane}); }
     void Finish() { game->ApplyOverlaps(std::vector<OverlapKind>{OverlapKind::GoalRoom}); }
@@ -94,7 +89,7 @@ class HudStateGame : public ::testing::Test {
     fs::path folder;
     HudState state;
     std::unique_ptr<GameSession> game;
-    std::chrono::system_clock::time_point clockNow = std::chrono::system_clock::now();
+    double clockNow = 1000.0;
     double now = 0.0;
 };
 

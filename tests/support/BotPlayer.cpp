@@ -47,7 +47,9 @@ BotPlayer::BotPlayer(App::GameContext& gameContext, float secondsPerFrame)
     clock = renderer.lastFrame;
     renderer.timeSource = [this] { return clock; };
     renderer.keyPoller = [this](int key) { return heldKeys.count(key) != 0; };
-    // The first cursor event only takes the reference point.
+    // The window takes the focus, as a player's does, which captures the cursor;
+    // the first cursor event then only takes the reference point.
+    App::HandleFocus(context, true);
     const auto& camera = *renderer.camera;
     App::HandleCursorPosition(context, camera.lastX, camera.lastY);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +224,17 @@ echo $? > exit.txt
 
     std::filesystem::path folder;
 };
+
+// Every match of a pattern's first group, in order.
+inline std::vector<std::string> Captures(const std::string& text, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    const std::regex expression(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].str());
+    }
+    return found;
+}
 
 // The entries appear in this order.
 inline void ExpectLoggedInOrder(const std::string& log, const std::vector<std::string>& entries)
