@@ -54,8 +54,6 @@ constexpr float impactRolloff = 0.25f;
 // long enough for the far end of a shot's range and the last target's pause.
 constexpr int silenceRate = 44100;
 constexpr double silenceSeconds = 0.25;
-// The last target's cue waits for the shot and the hit to ring out a little.
-constexpr double lastTargetPause = 0.15;
 
 int FramesOf(double seconds)
 {

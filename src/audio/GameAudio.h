@@ -18,6 +18,8 @@ class GameAudio final : public GameSounds {
   public:
     // Sources shared by all sounds; a burst of shots fits with room to spare.
     static constexpr std::size_t sourceCount = 16;
+    // The last target's cue waits for the shot and the hit to ring out a little.
+    static constexpr double lastTargetPause = 0.15;
 
     // Opens the default device unless the settings turn sound off. Finding none
     // is said once, on standard output and in the log. The sound files come

@@ -74,7 +74,13 @@ class NotingSounds final : public Audio::GameSounds {
     struct Event {
         std::string kind;
         double at;
+        // When its sound starts after the call, and how long it rings from then.
+        double delay = 0.0;
+        double rings = ordinaryRing;
     };
+    // The events' sounds last up to 0.45 s, the last target's cue 0.65 s.
+    static constexpr double ordinaryRing = 0.45;
+    static constexpr double lastTargetRing = 0.65;
     NotingSounds(Audio::GameSounds& passOn, Clock::time_point start) : inner(passOn), zero(start) {}
 
     void PlayShot(const glm::vec3& from) override { Note("shot"), inner.PlayShot(from); }
@@ -85,7 +91,11 @@ class NotingSounds final : public Audio::GameSounds {
     }
     void PlayImpact(const glm::vec3& point) override { Note("impact"), inner.PlayImpact(point); }
     void PlayStart() override { Note("start"), inner.PlayStart(); }
-    void PlayLastTarget() override { Note("last target"), inner.PlayLastTarget(); }
+    void PlayLastTarget() override
+    {
+        Note("last target", Audio::GameAudio::lastTargetPause, lastTargetRing);
+        inner.PlayLastTarget();
+    }
     void PlayFinish(bool allTargetsHit) override
     {
         Note(allTargetsHit ? "finish, all hit" : "finish");
@@ -107,9 +117,9 @@ class NotingSounds final : public Audio::GameSounds {
     std::vector<Event> events;
 
   private:
-    void Note(const std::string& kind)
+    void Note(const std::string& kind, double delay = 0.0, double rings = ordinaryRing)
     {
-        events.push_back({kind, std::chrono::duration<double>(Clock::now() - zero).count()});
+        events.push_back({kind, std::chrono::duration<double>(Clock::now() - zero).count(), delay, rings});
     }
     Audio::GameSounds& inner;
     Clock::time_point zero;
@@ -147,9 +157,15 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         ASSERT_TRUE(played) << bot.failure;
         ASSERT_TRUE(run.game.Stats().finished);
 
-        // Once the cue has faded: a hit three units to the player's left, then right.
+        // Once the cues have faded: a new level, which a fast game's finish may
+        // not be (the last target's cue can still ring), is heard out of silence.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        bot.PressKey(GLFW_KEY_F5);
+        bot.Frame();
+
+        // Then a hit three units to the player's left, then right.
         const Renderer::OpenGL::Camera& camera = *renderer.camera;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         leftAt = Since(zero);
         audio.PlayHit(camera.position - 3.0f * camera.right, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -165,6 +181,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         EXPECT_EQ(noting.Count("start"), 1u);
         EXPECT_EQ(noting.Count("finish, all hit"), 1u);
         EXPECT_EQ(noting.Count("last target"), 1u);
+        EXPECT_EQ(noting.Count("new level"), 1u);
     }
 
     const DecodedSound sound = DecodeSound(wave.string());
@@ -178,32 +195,33 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
     // heard out of silence, sets where the clock's zero lies in it.
     const double offset = onsets.front() - events.front().at;
     EXPECT_LT(std::abs(offset), 0.1) << "the first sound is far from the first event";
-    // A sound that starts while an earlier one still rings (the events' sounds
-    // last up to 0.45 s) rises too little to be found as an onset of its own, so
-    // only the events heard out of silence are looked for, with the events of
-    // the same instant; a fast machine plays the whole game in a few seconds.
-    constexpr double ringSeconds = 0.45;
+    // A sound that starts while an earlier one still rings rises too little to
+    // be found as an onset of its own, so only the events heard out of silence
+    // are looked for, with the events of the same instant; a fast machine plays
+    // the whole game in a few seconds. A delayed cue rings from its own start.
     constexpr double sameInstant = 0.02;
-    double previousAt = -ringSeconds;
+    double previousStart = -1.0;
+    double silentFrom = 0.0;
     bool previousLookedFor = false;
     std::size_t lookedFor = 0;
     for (const NotingSounds::Event& event : events) {
-        const double gap = event.at - previousAt;
-        const bool lookFor = gap < sameInstant ? previousLookedFor : gap >= ringSeconds;
-        previousAt = event.at;
+        const double start = event.at + event.delay;
+        const bool lookFor = std::abs(start - previousStart) < sameInstant ? previousLookedFor : start >= silentFrom;
+        previousStart = start;
         previousLookedFor = lookFor;
+        silentFrom = std::max(silentFrom, start + event.rings);
         if (!lookFor) {
             continue;
         }
         ++lookedFor;
         // The mixer takes new sounds up at its next update, within a couple of
         // its 23 ms periods, the first event's too.
-        const double expected = event.at + offset;
+        const double expected = start + offset;
         const bool heard = std::any_of(onsets.begin(), onsets.end(),
                                        [&](double t) { return t >= expected - 0.05 && t <= expected + 0.06; });
         EXPECT_TRUE(heard) << event.kind << " at " << event.at << " s has no onset near it";
     }
-    EXPECT_GE(lookedFor, 2u) << "at least the start and the finish are heard out of silence";
+    EXPECT_GE(lookedFor, 2u) << "at least the start and the new level are heard out of silence";
 
     const double leftOfLeft = RmsLevel(sound, leftAt, leftAt + 0.3, 0);
     const double rightOfLeft = RmsLevel(sound, leftAt, leftAt + 0.3, 1);
