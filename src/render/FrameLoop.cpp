@@ -46,6 +46,9 @@ class PassClock {
 void OpenGLRenderer::Render()
 {
     LogEvent("OpenGL Renderer Render()");
+    if (!window.ShouldClose()) {
+        RenderFirstFrame();
+    }
     while (!window.ShouldClose()) {
         RenderFrame();
     }
@@ -312,6 +315,10 @@ void OpenGLRenderer::DrawDebugOverlay(const FrameState& frame)
 
 void OpenGLRenderer::PresentScreen()
 {
+    if (presentByBlit) {
+        screenTarget.Blit(window.picture.width, window.picture.height);
+        return;
+    }
     // Texel for texel at the window's size; filtered up from a smaller picture.
     const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
     shaders.at(scaled ? ShaderProgram::ScreenScaled : ShaderProgram::Screen).Use();

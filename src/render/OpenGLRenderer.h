@@ -56,8 +56,10 @@ class OpenGLRenderer {
     OpenGLRenderer& operator=(const OpenGLRenderer&) = delete;
 
     void SetWindowTitle(std::string title);
-    // Window and context, GL state, programs, the level, the collision world, the
-    // screen target, the sky, the camera and the HUD, in that order.
+    // Window and context, GL state, the HUD (which puts the game's name on the
+    // window while the rest loads), programs, the level, the collision world,
+    // the screen target, the sky and the camera, in that order. Each step's time
+    // goes to the start-up's clock.
     void Initialize();
     // The frame loop; returns once the window has been asked to close.
     void Render();
@@ -125,6 +127,9 @@ class OpenGLRenderer {
     // The fraction of the window the scene is drawn at, fixed or adapting to a
     // frame rate; taken from the settings every frame.
     RenderScale renderScale;
+    // The picture goes to the window by a framebuffer blit; unset, through the
+    // screen program's quad. Both give the same pixels at the window's size.
+    bool presentByBlit = false;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 
@@ -155,6 +160,11 @@ class OpenGLRenderer {
     void InitCamera();
     // The HUD's font and GL objects; without the font, a warning and no HUD.
     void CreateHud();
+    // A dark frame with the game's name (once the HUD has its font) on the
+    // window, so it never shows garbage or white while start-up goes on.
+    void ShowStartScreen();
+    // The loop's first frame, with the start-up's steps logged once it is shown.
+    void RenderFirstFrame();
 
     // The level's life (LevelLife.cpp).
     // Puts the current level's boxes and targets into the collision world and

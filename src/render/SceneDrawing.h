@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Cubemap.h"
+#include "render/DepthCompareSampler.h"
 #include "render/FrameState.h"
 #include "render/Programs.h"
 #include "render/RoomPortals.h"
@@ -77,6 +78,8 @@ class SceneDrawing {
 
     const ProgramTable& programs;
     LightingPrograms lighting;
+    // Reads the room's shadow map for the soft shadows.
+    DepthCompareSampler depthCompare;
     RoomPortals portals;
     std::vector<std::uint8_t> roomsInView;  // per scene room, this frame
     std::vector<std::size_t> roomDrawOrder; // scene indices, nearest room first

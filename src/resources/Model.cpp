@@ -3,6 +3,7 @@
 #include "resources/VertexWelding.h"
 #include "tools/FileRead.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
@@ -76,6 +77,8 @@ class RegularFileSystem : public Assimp::DefaultIOSystem {
 Model::Model(std::string modelPath, glm::vec3 modelScale, int modelProgramKey, float modelHeightOffset)
     : scale(modelScale), path(std::move(modelPath)), programKey(modelProgramKey), heightOffset(modelHeightOffset)
 {
+    // Its textures are a step of their own.
+    const StartUpStep step("models");
     ImportScene(path);
     ComputeBounds();
     BuildShadowCaster();
