@@ -627,6 +627,8 @@ int ComparePictureFolders(const std::filesystem::path& a, const std::filesystem:
     }
     std::sort(names.begin(), names.end());
     double sum = 0.0;
+    std::size_t blocksOver = 0;
+    std::size_t blocks = 0;
     Testing::PictureDifference worst;
     std::string worstName;
     Testing::RgbPicture worstA;
@@ -642,6 +644,8 @@ int ComparePictureFolders(const std::filesystem::path& a, const std::filesystem:
         std::printf("%s: mean %.3f, worst 8x8 block %.2f at (%d, %d)\n", name.c_str(), difference.meanAbsolute,
                     difference.worstBlock, difference.worstBlockX, difference.worstBlockY);
         sum += difference.meanAbsolute;
+        blocksOver += difference.blocksOver;
+        blocks += difference.blocks;
         if (worstName.empty() || difference.worstBlock > worst.worstBlock) {
             worst = difference;
             worstName = name;
@@ -653,9 +657,10 @@ int ComparePictureFolders(const std::filesystem::path& a, const std::filesystem:
         std::printf("no pictures in %s\n", a.c_str());
         return 1;
     }
-    std::printf("%zu pictures: mean absolute difference %.3f levels, worst 8x8 block %.2f levels (%s at %d, %d)\n",
+    std::printf("%zu pictures: mean absolute difference %.3f levels, worst 8x8 block %.2f levels (%s at %d, %d), "
+                "%zu of %zu blocks over %.0f levels\n",
                 names.size(), sum / static_cast<double>(names.size()), worst.worstBlock, worstName.c_str(),
-                worst.worstBlockX, worst.worstBlockY);
+                worst.worstBlockX, worst.worstBlockY, blocksOver, blocks, Testing::blockBound);
     if (!sideBySide.empty()) {
         constexpr int radius = 28;
         constexpr int zoom = 6;

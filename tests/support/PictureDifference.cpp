@@ -75,6 +75,8 @@ PictureDifference ComparePictures(const RgbPicture& a, const RgbPicture& b)
                 }
             }
             total += block;
+            ++difference.blocks;
+            difference.blocksOver += block / values > blockBound ? 1 : 0;
             if (block / values > difference.worstBlock) {
                 difference.worstBlock = block / values;
                 difference.worstBlockX = bx;

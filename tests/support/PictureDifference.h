@@ -26,8 +26,12 @@ struct PictureDifference {
     double worstBlock = 0.0;
     int worstBlockX = 0; // the worst block's top left pixel
     int worstBlockY = 0;
+    // Blocks differing by more than blockBound levels, and all blocks.
+    std::size_t blocksOver = 0;
+    std::size_t blocks = 0;
 };
 inline constexpr int differenceBlock = 8;
+inline constexpr double blockBound = 8.0;
 PictureDifference ComparePictures(const RgbPicture& a, const RgbPicture& b);
 
 // The area of radius pixels around the block at (x, y) in a and b, side by
