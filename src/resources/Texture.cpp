@@ -72,8 +72,7 @@ bool Texture::Load(std::string fullPath)
     }
 
     glBindTexture(GL_TEXTURE_2D, id);
-    UploadTightRows(GL_TEXTURE_2D, static_cast<GLint>(format), width, height, format, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), width, height, format, components, pixels);
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
