@@ -83,6 +83,7 @@ void OpenGLRenderer::Initialize()
         CreateSkybox();
         InitCamera();
     }
+    WarmUpDrawing();
 }
 
 void OpenGLRenderer::InitGLFW()

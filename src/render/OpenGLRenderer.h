@@ -163,8 +163,13 @@ class OpenGLRenderer {
     // A dark frame with the game's name (once the HUD has its font) on the
     // window, so it never shows garbage or white while start-up goes on.
     void ShowStartScreen();
+    // The start screen into the window's back buffer, without the swap.
+    void DrawStartScreen();
     // The loop's first frame, with the start-up's steps logged once it is shown.
     void RenderFirstFrame();
+    // Draws every lighting program the level needs once, off screen, from the
+    // camera's place (see SceneDrawing::WarmUp).
+    void WarmUpDrawing();
 
     // The level's life (LevelLife.cpp).
     // Puts the current level's boxes and targets into the collision world and

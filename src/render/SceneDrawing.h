@@ -49,6 +49,13 @@ class SceneDrawing {
     // lights a room of the level has.
     void PrepareLighting(const FrameState& frame, bool literal);
 
+    // Draws once, into one pixel of scenePass, every lighting program the
+    // level's rooms and targets need for the frame's switches, with each
+    // room's meshes and each kind of target, culled as the scene pass culls:
+    // the software rasterizer makes its machine code now, not in the frame a
+    // room first comes into view. depthMap: any shadow map of the pool.
+    void WarmUp(const FrameState& frame, const ScreenTarget& scenePass, std::uint32_t depthMap);
+
     void SetFrameUniforms(const FrameState& frame) const;
     // Each room in view with its meshes and targets, lit by its lights and
     // shadowed by its map (a room the shadow pass left without one gets it

@@ -32,6 +32,15 @@ void OpenGLRenderer::ShowStartScreen()
     if (window.handle == nullptr) {
         return;
     }
+    DrawStartScreen();
+    glfwSwapBuffers(window.handle);
+}
+
+void OpenGLRenderer::DrawStartScreen()
+{
+    if (window.handle == nullptr) {
+        return;
+    }
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window.handle, &width, &height);
@@ -50,7 +59,6 @@ void OpenGLRenderer::ShowStartScreen()
         // The HUD leaves depth testing off; start-up leaves it on.
         glEnable(GL_DEPTH_TEST);
     }
-    glfwSwapBuffers(window.handle);
 }
 
 void OpenGLRenderer::RenderFirstFrame()
