@@ -124,8 +124,8 @@ struct Variant {
     int frameDivisor = 1;
     // rnd_scale.
     float scale = 1.0f;
-    // The picture goes to the window by a framebuffer blit.
-    bool blit = false;
+    // A picture smaller than the window goes to it by a framebuffer blit.
+    bool blit = true;
 };
 
 struct Figures {
@@ -216,8 +216,8 @@ class FrameBench {
         Settings::Instance().shadowMode = variant.shadowMode;
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = variant.scale;
         renderer.renderEveryShadowMap = variant.literal;
-        const bool blitBefore = renderer.presentByBlit;
-        renderer.presentByBlit = variant.blit;
+        const bool blitBefore = renderer.blitScaledPicture;
+        renderer.blitScaledPicture = variant.blit;
         // Every variant starts from maps that hold nothing yet.
         renderer.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
@@ -261,7 +261,7 @@ class FrameBench {
                     static_cast<double>(maps) / count, static_cast<double>(faces) / count);
         std::fflush(stdout);
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = 1.0f;
-        renderer.presentByBlit = blitBefore;
+        renderer.blitScaledPicture = blitBefore;
         return figures;
     }
 
@@ -273,14 +273,15 @@ class FrameBench {
         const Figures quarter = Run({"scale 0.25", 2, false, 10, 1, 0.25f});
         std::printf("frame rate at scale 0.5 / 1.0: %.2fx; at 0.25 / 1.0: %.2fx\n", whole.median / half.median,
                     whole.median / quarter.median);
-        // The present pass both ways, alternating, at the window's size and at half of it.
-        const Figures quadWhole = Run({"scale 1.0, quad present", 2, false, 10, 1, 1.0f, false});
-        const Figures blitWhole = Run({"scale 1.0, blit present", 2, false, 10, 1, 1.0f, true});
-        const Figures quadHalf = Run({"scale 0.5, quad present", 2, false, 10, 1, 0.5f, false});
-        const Figures blitHalf = Run({"scale 0.5, blit present", 2, false, 10, 1, 0.5f, true});
-        std::printf("quad / blit present: at scale 1.0 %.2f, at 0.5 %.2f; scale 0.5 / 1.0 with the blit: %.2fx\n",
-                    quadWhole.median / blitWhole.median, quadHalf.median / blitHalf.median,
-                    blitWhole.median / blitHalf.median);
+        // The present of a half-size picture both ways, one after the other, twice.
+        std::vector<double> quadHalf;
+        std::vector<double> blitHalf;
+        for (int round = 0; round < 2; ++round) {
+            quadHalf.push_back(Run({"scale 0.5, quad present", 2, false, 10, 1, 0.5f, false}).median);
+            blitHalf.push_back(Run({"scale 0.5, blit present", 2, false, 10, 1, 0.5f, true}).median);
+        }
+        std::printf("scale 0.5, quad / blit present: %.2f, %.2f\n", quadHalf[0] / blitHalf[0],
+                    quadHalf[1] / blitHalf[1]);
         RunAtPace("player's pace, target 30 FPS", 10, 30);
     }
 

@@ -315,12 +315,12 @@ void OpenGLRenderer::DrawDebugOverlay(const FrameState& frame)
 
 void OpenGLRenderer::PresentScreen()
 {
-    if (presentByBlit) {
+    // Texel for texel at the window's size; filtered up from a smaller picture.
+    const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
+    if (scaled && blitScaledPicture) {
         screenTarget.Blit(window.picture.width, window.picture.height);
         return;
     }
-    // Texel for texel at the window's size; filtered up from a smaller picture.
-    const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
     shaders.at(scaled ? ShaderProgram::ScreenScaled : ShaderProgram::Screen).Use();
     screenTarget.Present(window.picture.width, window.picture.height);
 }

@@ -127,9 +127,10 @@ class OpenGLRenderer {
     // The fraction of the window the scene is drawn at, fixed or adapting to a
     // frame rate; taken from the settings every frame.
     RenderScale renderScale;
-    // The picture goes to the window by a framebuffer blit; unset, through the
-    // screen program's quad. Both give the same pixels at the window's size.
-    bool presentByBlit = false;
+    // A picture smaller than the window (render scale below 1) goes to it by a
+    // framebuffer blit, which cost less than the screen program's quad (8.8
+    // against 11.7 ms at 0.5, machine busy); unset, by the quad.
+    bool blitScaledPicture = true;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 

@@ -94,4 +94,62 @@ TEST_F(StartAndWarmUpTest, WarmUpLeavesTheNextFrameAsItWouldBe)
     EXPECT_EQ(before.rgb, after.rgb);
 }
 
+// The window's picture after presenting the scene target one way or the other.
+std::vector<std::uint8_t> Presented(Renderer::OpenGL::OpenGLRenderer& renderer, bool blit, int width, int height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (blit) {
+        renderer.screenTarget.Blit(width, height);
+    } else {
+        const bool scaled = renderer.screenTarget.Width() != width;
+        renderer.shaders
+            .at(scaled ? Renderer::OpenGL::ShaderProgram::ScreenScaled : Renderer::OpenGL::ShaderProgram::Screen)
+            .Use();
+        renderer.screenTarget.Present(width, height);
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return pixels;
+}
+
+// The blit and the screen program's quad put the same picture in the window,
+// gamma-encoded alike: texel for texel at the window's size, and filtered up
+// from half of it but for a fraction of a level along edges (0.15 on average
+// and at most 30 levels in one pixel, seen).
+TEST_F(StartAndWarmUpTest, BlitPresentsThePictureTheScreenProgramDoes)
+{
+    BuildLevel(1234);
+    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    const int width = static_cast<int>(screenWidth);
+    const int height = static_cast<int>(screenHeight);
+    for (const float scale : {1.0f, 0.5f}) {
+        Settings::Instance().floatSettings[FloatSetting::RenderScale] = scale;
+        renderer->RenderFrame();
+        ASSERT_EQ(renderer->screenTarget.Width(), static_cast<int>(static_cast<float>(width) * scale));
+        const std::vector<std::uint8_t> quad = Presented(*renderer, false, width, height);
+        const std::vector<std::uint8_t> blit = Presented(*renderer, true, width, height);
+        int worst = 0;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < quad.size(); ++i) {
+            worst = std::max(worst, std::abs(static_cast<int>(quad[i]) - static_cast<int>(blit[i])));
+            sum += std::abs(static_cast<int>(quad[i]) - static_cast<int>(blit[i]));
+        }
+
+        if (scale == 1.0f) {
+            EXPECT_EQ(worst, 0);
+        } else {
+            // Filtered up, the two sample a little apart along edges.
+            EXPECT_LE(sum / static_cast<double>(quad.size()), 0.5);
+        }
+        // Not black: the scene is there, encoded.
+        EXPECT_GT(*std::max_element(blit.begin(), blit.end()), 100) << "at scale " << scale;
+    }
+    Settings::Instance().floatSettings[FloatSetting::RenderScale] = 1.0f;
+}
+
 } // namespace
