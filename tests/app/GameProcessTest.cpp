@@ -45,6 +45,16 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
                               "\tGL_RENDERER: ",
                               "\tGL_SHADING_LANGUAGE_VERSION: ",
                               " OpenGL Renderer Render()",
+                              // Once the first frame is shown, each step of start-up with its time.
+                              " Start-up step window and context: ",
+                              " Start-up step font: ",
+                              " Start-up step level: ",
+                              " Start-up step collision world: ",
+                              " Start-up step screen target, sky and camera: ",
+                              " Start-up step warm-up: ",
+                              " Start-up step sounds: ",
+                              " Start-up step first frame: ",
+                              " Start-up to first frame: ",
                               " Ending Rendering",
                               " OpenGL Renderer destructor"});
     // The window carries the banner, which is the log's second entry.
