@@ -125,7 +125,7 @@ struct Variant {
     // rnd_scale.
     float scale = 1.0f;
     // A picture smaller than the window goes to it by a framebuffer blit.
-    bool blit = true;
+    bool blit = false;
 };
 
 struct Figures {

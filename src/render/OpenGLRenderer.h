@@ -128,9 +128,10 @@ class OpenGLRenderer {
     // frame rate; taken from the settings every frame.
     RenderScale renderScale;
     // A picture smaller than the window (render scale below 1) goes to it by a
-    // framebuffer blit, which cost less than the screen program's quad (8.8
-    // against 11.7 ms at 0.5, machine busy); unset, by the quad.
-    bool blitScaledPicture = true;
+    // framebuffer blit; unset, by the screen program's quad. The two give the
+    // same picture, and measured at 0.5 on a busy machine the present pass
+    // cost the same (12.5 to 13 ms, most of it the swap): kept to measure.
+    bool blitScaledPicture = false;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 
