@@ -64,7 +64,8 @@ class SceneDrawing {
     // target models too.
     void DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, const ScreenTarget& scenePass, DebugDrawing& debug,
                    bool literal);
-    void DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers, std::uint32_t markerModel) const;
+    void DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers,
+                        std::uint32_t markerModel) const;
     // A marker for each light of each room, with the ShowLights switch.
     void DrawLightMarkers(const FrameState& frame, std::int32_t markerModel) const;
 

@@ -23,6 +23,8 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
     ASSERT_EQ(Run(true), 0) << ReadFile(folder / "stdout.txt");
 
     const std::string log = ReadFile(folder / "quorax.log");
+    // The start-up entries in their order; once the first frame is shown, each
+    // start-up step with its time.
     ExpectLoggedInOrder(log, {" OpenGL Renderer default constructor",
                               " QUORAX v2 m0.22.4 ",
                               " main()",
@@ -45,7 +47,6 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
                               "\tGL_RENDERER: ",
                               "\tGL_SHADING_LANGUAGE_VERSION: ",
                               " OpenGL Renderer Render()",
-                              // Once the first frame is shown, each step of start-up with its time.
                               " Start-up step window and context: ",
                               " Start-up step font: ",
                               " Start-up step level: ",
