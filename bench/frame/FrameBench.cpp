@@ -2,14 +2,17 @@
 // floor, for several ways of running the frame side by side in one process, and
 // the time to build and rebuild the level. Run under a display (xvfb-run -a).
 // Usage: frame_bench [frames per variant] [quick|pace|scale|marks] | frame_bench memory [rooms]
-//        | frame_bench pictures DIR [frames]
+//        | frame_bench pictures DIR [frames] | frame_bench compare DIR_A DIR_B [SIDE_BY_SIDE.png]
 // "quick" runs the defaults and shadows off only, to try out a change; "pace"
 // the walks at the player's pace and the 200-room floor; "scale" the render
 // scales and the target frame rate; "marks" a wall with no shot marks against
 // the same wall with the most marks the game keeps, in alternating rounds
 // (frame_bench 20 marks 4). "memory" prints the peak resident memory
 // of a walk through every room of each floor size, each in a process of its
-// own (the full run does too), or of one floor.
+// own (the full run does too), or of one floor. "compare" holds the walk's
+// pictures of two builds against each other (no display needed): the mean
+// absolute difference and the worst 8x8 block, in levels of 255, and that
+// block side by side.
 #include "support/RendererSteps.h"
 #include "collision/CollisionManager.h"
 #include "game/ImpactMarks.h"
@@ -18,6 +21,7 @@
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/FloorRoute.h"
+#include "support/PictureDifference.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -58,6 +62,8 @@ constexpr double playerTurnRate = 360.0;
 // Frames a pace frame is compared with to tell a hitch from a costlier room.
 constexpr std::size_t localFrames = 8;
 constexpr double paceSettling = 1.0;
+// The slowest frames of a pace walk printed with what they spent their time on.
+constexpr std::size_t worstFramesShown = 5;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -118,12 +124,38 @@ struct Variant {
     int frameDivisor = 1;
     // rnd_scale.
     float scale = 1.0f;
+    // A picture smaller than the window goes to it by a framebuffer blit.
+    bool blit = false;
 };
 
 struct Figures {
     double median = 0.0;
     double p95 = 0.0;
 };
+
+// What one frame of a pace walk spent its time on, seconds; "other" is what
+// lies outside the passes (collision, movement, culling, the swap).
+struct PaceFrame {
+    std::size_t number = 0;
+    double distance = 0.0;
+    double total = 0.0;
+    Renderer::OpenGL::OpenGLRenderer::PassTimes passes;
+    std::ptrdiff_t roomsInView = 0;
+    double Other() const
+    {
+        return std::max(0.0, total - passes.shadow - passes.scene - passes.skybox - passes.present);
+    }
+};
+
+void PrintPaceFrame(const char* label, const PaceFrame& frame)
+{
+    std::printf("%s frame %3zu at %6.1f units: %6.1f ms = shadow %6.1f + scene %6.1f + skybox %5.1f + present %5.1f "
+                "+ other %5.1f | maps %zu faces %zu prepared %zu | rooms in view %td\n",
+                label, frame.number, frame.distance, 1e3 * frame.total, 1e3 * frame.passes.shadow,
+                1e3 * frame.passes.scene, 1e3 * frame.passes.skybox, 1e3 * frame.passes.present, 1e3 * frame.Other(),
+                frame.passes.shadowMapsRendered, frame.passes.shadowFacesRendered, frame.passes.shadowFacesPrepared,
+                frame.roomsInView);
+}
 
 class FrameBench {
   public:
@@ -184,6 +216,8 @@ class FrameBench {
         Settings::Instance().shadowMode = variant.shadowMode;
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = variant.scale;
         renderer.renderEveryShadowMap = variant.literal;
+        const bool blitBefore = renderer.blitScaledPicture;
+        renderer.blitScaledPicture = variant.blit;
         // Every variant starts from maps that hold nothing yet.
         renderer.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
@@ -227,6 +261,7 @@ class FrameBench {
                     static_cast<double>(maps) / count, static_cast<double>(faces) / count);
         std::fflush(stdout);
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = 1.0f;
+        renderer.blitScaledPicture = blitBefore;
         return figures;
     }
 
@@ -238,6 +273,15 @@ class FrameBench {
         const Figures quarter = Run({"scale 0.25", 2, false, 10, 1, 0.25f});
         std::printf("frame rate at scale 0.5 / 1.0: %.2fx; at 0.25 / 1.0: %.2fx\n", whole.median / half.median,
                     whole.median / quarter.median);
+        // The present of a half-size picture both ways, one after the other, twice.
+        std::vector<double> quadHalf;
+        std::vector<double> blitHalf;
+        for (int round = 0; round < 2; ++round) {
+            quadHalf.push_back(Run({"scale 0.5, quad present", 2, false, 10, 1, 0.5f, false}).median);
+            blitHalf.push_back(Run({"scale 0.5, blit present", 2, false, 10, 1, 0.5f, true}).median);
+        }
+        std::printf("scale 0.5, quad / blit present: %.2f, %.2f\n", quadHalf[0] / blitHalf[0],
+                    quadHalf[1] / blitHalf[1]);
         RunAtPace("player's pace, target 30 FPS", 10, 30);
     }
 
@@ -256,6 +300,7 @@ class FrameBench {
         std::vector<double> total;
         std::vector<double> shadow;
         std::vector<double> scene;
+        std::vector<PaceFrame> walked;
         double distance = 0.0;
         double elapsed = 0.0;
         double lastFrame = secondsPerFrame;
@@ -286,13 +331,10 @@ class FrameBench {
             shadow.push_back(renderer.passTimes.shadow);
             scene.push_back(renderer.passTimes.scene);
             prepared += renderer.passTimes.shadowFacesPrepared;
+            walked.push_back(
+                {total.size(), distance, lastFrame, renderer.passTimes, std::count(inView.begin(), inView.end(), 1)});
             if (traceFrames) {
-                std::printf("frame %3zu at %6.1f units: %6.1f ms, shadow %6.1f scene %6.1f | maps %zu faces %zu "
-                            "prepared %zu | rooms in view %td\n",
-                            total.size(), distance, 1e3 * lastFrame, 1e3 * renderer.passTimes.shadow,
-                            1e3 * renderer.passTimes.scene, renderer.passTimes.shadowMapsRendered,
-                            renderer.passTimes.shadowFacesRendered, renderer.passTimes.shadowFacesPrepared,
-                            std::count(inView.begin(), inView.end(), 1));
+                PrintPaceFrame("", walked.back());
             }
         }
         const double median = Percentile(total, 0.5);
@@ -318,6 +360,11 @@ class FrameBench {
         }
         std::printf("%-28s against the median of the %zu frames before each: p99 %.2f, worst %.2f\n", "", localFrames,
                     Percentile(rises, 0.99), Percentile(rises, 1.0));
+        std::sort(walked.begin(), walked.end(),
+                  [](const PaceFrame& a, const PaceFrame& b) { return a.total > b.total; });
+        for (std::size_t i = 0; i < std::min<std::size_t>(worstFramesShown, walked.size()); ++i) {
+            PrintPaceFrame("    worst", walked[i]);
+        }
         if (targetFps != 0) {
             const auto held = std::count_if(total.begin(), total.end(),
                                             [targetFps](double seconds) { return seconds <= 1.0 / targetFps; });
@@ -569,11 +616,71 @@ void RunPaceAndFloors(FrameBench& bench, int frames)
     bench.BuildTimesOf(10);
 }
 
+// The pictures of the walk one build wrote against another's, pair by pair.
+int ComparePictureFolders(const std::filesystem::path& a, const std::filesystem::path& b,
+                          const std::filesystem::path& sideBySide)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(a)) {
+        if (entry.path().extension() == ".png") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    double sum = 0.0;
+    std::size_t blocksOver = 0;
+    std::size_t blocks = 0;
+    Testing::PictureDifference worst;
+    std::string worstName;
+    Testing::RgbPicture worstA;
+    Testing::RgbPicture worstB;
+    for (const std::string& name : names) {
+        const Testing::RgbPicture first = Testing::ReadPng(a / name);
+        const Testing::RgbPicture second = Testing::ReadPng(b / name);
+        if (first.rgb.empty() || second.rgb.empty()) {
+            std::printf("%s: missing or unreadable in one of the folders\n", name.c_str());
+            return 1;
+        }
+        const Testing::PictureDifference difference = Testing::ComparePictures(first, second);
+        std::printf("%s: mean %.3f, worst 8x8 block %.2f at (%d, %d)\n", name.c_str(), difference.meanAbsolute,
+                    difference.worstBlock, difference.worstBlockX, difference.worstBlockY);
+        sum += difference.meanAbsolute;
+        blocksOver += difference.blocksOver;
+        blocks += difference.blocks;
+        if (worstName.empty() || difference.worstBlock > worst.worstBlock) {
+            worst = difference;
+            worstName = name;
+            worstA = first;
+            worstB = second;
+        }
+    }
+    if (names.empty()) {
+        std::printf("no pictures in %s\n", a.c_str());
+        return 1;
+    }
+    std::printf("%zu pictures: mean absolute difference %.3f levels, worst 8x8 block %.2f levels (%s at %d, %d), "
+                "%zu of %zu blocks over %.0f levels\n",
+                names.size(), sum / static_cast<double>(names.size()), worst.worstBlock, worstName.c_str(),
+                worst.worstBlockX, worst.worstBlockY, blocksOver, blocks, Testing::blockBound);
+    if (!sideBySide.empty()) {
+        constexpr int radius = 28;
+        constexpr int zoom = 6;
+        if (Testing::WritePng(Testing::SideBySide(worstA, worstB, worst.worstBlockX, worst.worstBlockY, radius, zoom),
+                              sideBySide)) {
+            std::printf("worst block side by side (first, second, difference x8): %s\n", sideBySide.c_str());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "compare" && argc > 3) {
+        return ComparePictureFolders(argv[2], argv[3], argc > 4 ? argv[4] : "");
+    }
     if (first == "memory" && argc <= 2) {
         PeakMemoryPerFloor();
         return 0;

@@ -10,6 +10,7 @@
 #include "game/HistoryPath.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include "oru/tools/CPUInfo.h"
 
@@ -41,6 +42,8 @@ Run& TheRun()
 int main(int argc, char** argv)
 {
     using namespace oru::quor;
+    // The start-up's clock, from here to the first frame.
+    StartUpSteps::Instance();
 
     // Options that end at once end here; otherwise the player's files are placed
     // before the first entry of the log.
@@ -56,9 +59,12 @@ int main(int argc, char** argv)
     LogEvent("main()");
 
     Settings& settings = Settings::Instance();
-    settings.LoadDefault();
-    // Read once before play, so a finish never waits for a long history.
-    run.game.History().Load();
+    {
+        const StartUpStep step("settings and history");
+        settings.LoadDefault();
+        // Read once before play, so a finish never waits for a long history.
+        run.game.History().Load();
+    }
 
     renderer.SetWindowTitle(banner);
     // Ends the process with exit code 1 on a fatal start-up error.

@@ -2,6 +2,7 @@
 
 #include "tools/AssetPath.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <AL/al.h>
 
@@ -64,6 +65,7 @@ int FramesOf(double seconds)
 
 GameAudio::GameAudio(const AudioSettings& settings)
 {
+    const StartUpStep step("sounds");
     if (settings.enabled) {
         Open(settings.volume);
     }

@@ -3,6 +3,7 @@
 #include "resources/ImageFile.h"
 #include "resources/TextureUpload.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <GL/glew.h>
 
@@ -45,6 +46,7 @@ void Cubemap::Release() noexcept
 
 bool Cubemap::LoadFaces()
 {
+    const StartUpStep step("textures");
     Release();
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, id);

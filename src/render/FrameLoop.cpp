@@ -46,6 +46,9 @@ class PassClock {
 void OpenGLRenderer::Render()
 {
     LogEvent("OpenGL Renderer Render()");
+    if (!window.ShouldClose()) {
+        RenderFirstFrame();
+    }
     while (!window.ShouldClose()) {
         RenderFrame();
     }
@@ -314,6 +317,10 @@ void OpenGLRenderer::PresentScreen()
 {
     // Texel for texel at the window's size; filtered up from a smaller picture.
     const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
+    if (scaled && blitScaledPicture) {
+        screenTarget.Blit(window.picture.width, window.picture.height);
+        return;
+    }
     shaders.at(scaled ? ShaderProgram::ScreenScaled : ShaderProgram::Screen).Use();
     screenTarget.Present(window.picture.width, window.picture.height);
 }

@@ -11,6 +11,7 @@
 #include "tools/AssetPath.h"
 #include "resources/ModelRegistry.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include "oru/pcg/FloorGenerator.h"
 
@@ -106,12 +107,24 @@ void OpenGLRenderer::RecreateGeometry()
     InitCollision();
     CreateDebugGeometry();
     InitCamera();
+    WarmUpDrawing();
     stillScene.Forget();
     // Once large blocks have been freed, the C library serves the next ones from
     // its heap and keeps them when freed, so without this the process grows with
     // every F5.
     glFinish();
     malloc_trim(0);
+}
+
+void OpenGLRenderer::WarmUpDrawing()
+{
+    const StartUpStep step("warm-up");
+    if (!camera || shadowMaps.Count() == 0 || screenTarget.Framebuffer() == 0) {
+        return;
+    }
+    FrameState frame = FrameState::FromSettings(Settings::Instance());
+    ComputeCameraMatrices(frame);
+    sceneDrawing.WarmUp(frame, screenTarget, shadowMaps.PoolMap(0).DepthMap());
 }
 
 void OpenGLRenderer::CreateDebugGeometry()

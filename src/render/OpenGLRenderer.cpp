@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "render/Camera.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -50,19 +51,39 @@ void OpenGLRenderer::SetWindowTitle(std::string title)
 void OpenGLRenderer::Initialize()
 {
     LogEvent("OpenGL Renderer Initialize");
-    InitGLFW();
-    InitGlew();
-    CheckPictureSize();
-    ConfigureGlobalState();
+    {
+        const StartUpStep step("window and context");
+        InitGLFW();
+        InitGlew();
+        CheckPictureSize();
+        ConfigureGlobalState();
+        // Until now the window holds whatever its memory held.
+        ShowStartScreen();
+    }
+    {
+        // Early, so the window can show the game's name while the rest loads.
+        const StartUpStep step("font");
+        CreateHud();
+        ShowStartScreen();
+    }
     InitShaders();
-    CreateGeometry();
-    CreateDebugGeometry();
-    CreateCollisionManager();
-    CreateScreenQuad();
-    CreateScreenFramebuffer();
-    CreateSkybox();
-    InitCamera();
-    CreateHud();
+    {
+        const StartUpStep step("level");
+        CreateGeometry();
+        CreateDebugGeometry();
+    }
+    {
+        const StartUpStep step("collision world");
+        CreateCollisionManager();
+    }
+    {
+        const StartUpStep step("screen target, sky and camera");
+        CreateScreenQuad();
+        CreateScreenFramebuffer();
+        CreateSkybox();
+        InitCamera();
+    }
+    WarmUpDrawing();
 }
 
 void OpenGLRenderer::InitGLFW()

@@ -56,8 +56,10 @@ class OpenGLRenderer {
     OpenGLRenderer& operator=(const OpenGLRenderer&) = delete;
 
     void SetWindowTitle(std::string title);
-    // Window and context, GL state, programs, the level, the collision world, the
-    // screen target, the sky, the camera and the HUD, in that order.
+    // Window and context, GL state, the HUD (which puts the game's name on the
+    // window while the rest loads), programs, the level, the collision world,
+    // the screen target, the sky and the camera, in that order. Each step's time
+    // goes to the start-up's clock.
     void Initialize();
     // The frame loop; returns once the window has been asked to close.
     void Render();
@@ -125,6 +127,11 @@ class OpenGLRenderer {
     // The fraction of the window the scene is drawn at, fixed or adapting to a
     // frame rate; taken from the settings every frame.
     RenderScale renderScale;
+    // A picture smaller than the window (render scale below 1) goes to it by a
+    // framebuffer blit; unset, by the screen program's quad. The two give the
+    // same picture, and measured at 0.5 on a busy machine the present pass
+    // cost the same (12.5 to 13 ms, most of it the swap): kept to measure.
+    bool blitScaledPicture = false;
     // Ordinary rooms of the floors the renderer builds.
     int ordinaryRoomCount = 10;
 
@@ -155,6 +162,16 @@ class OpenGLRenderer {
     void InitCamera();
     // The HUD's font and GL objects; without the font, a warning and no HUD.
     void CreateHud();
+    // A dark frame with the game's name (once the HUD has its font) on the
+    // window, so it never shows garbage or white while start-up goes on.
+    void ShowStartScreen();
+    // The start screen into the window's back buffer, without the swap.
+    void DrawStartScreen();
+    // The loop's first frame, with the start-up's steps logged once it is shown.
+    void RenderFirstFrame();
+    // Draws every lighting program the level needs once, off screen, from the
+    // camera's place (see SceneDrawing::WarmUp).
+    void WarmUpDrawing();
 
     // The level's life (LevelLife.cpp).
     // Puts the current level's boxes and targets into the collision world and

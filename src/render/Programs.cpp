@@ -1,5 +1,7 @@
 #include "render/Programs.h"
 
+#include "render/DepthCompareSampler.h"
+
 #include "tools/AssetPath.h"
 #include "tools/Log.h"
 
@@ -51,7 +53,9 @@ void BuildPrograms(ProgramTable& programs)
     // Samplers that never change afterwards. ShadowsDepth is left current.
     const auto program = [&programs](ShaderProgram key) -> const Resources::Shader& { return programs.at(key); };
     program(ShaderProgram::Basic).Use();
+    program(ShaderProgram::Basic).SetInt("depthMapFiltered", static_cast<int>(depthCompareUnit));
     program(ShaderProgram::MaterialMaps).Use();
+    program(ShaderProgram::MaterialMaps).SetInt("depthMapFiltered", static_cast<int>(depthCompareUnit));
     program(ShaderProgram::Screen).Use();
     program(ShaderProgram::Screen).SetInt("screenTexture", 0);
     program(ShaderProgram::ScreenScaled).Use();
@@ -95,6 +99,9 @@ const Resources::Shader& LightingPrograms::Get(const ProgramTable& programs, Sha
                     std::to_string(lights) + " lights did not build; the general program draws in its place");
         return general;
     }
+    // Left at unit 0, the comparing sampler would meet a 2D texture's there.
+    built.Use();
+    built.SetInt("depthMapFiltered", static_cast<int>(depthCompareUnit));
     return variants.emplace(variant, std::move(built)).first->second;
 }
 

@@ -101,6 +101,7 @@ void SceneDrawing::DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, co
         // and the clipping of its triangles.
         if (roomsInView[i] != 0) {
             const std::uint32_t depthMap = shadowMaps.DepthMapFor(i, frame, portals, literal, scenePass);
+            depthCompare.Bind(depthMap);
             const auto& basic = LightingProgram(ShaderProgram::Basic, frame, room.lights.size(), literal);
             basic.Use();
             basic.SetMat4("view", frame.view);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Cubemap.h"
+#include "render/DepthCompareSampler.h"
 #include "render/FrameState.h"
 #include "render/Programs.h"
 #include "render/RoomPortals.h"
@@ -48,6 +49,13 @@ class SceneDrawing {
     // lights a room of the level has.
     void PrepareLighting(const FrameState& frame, bool literal);
 
+    // Draws once, into one pixel of scenePass, every lighting program the
+    // level's rooms and targets need for the frame's switches, with each
+    // room's meshes and each kind of target, culled as the scene pass culls:
+    // the software rasterizer makes its machine code now, not in the frame a
+    // room first comes into view. depthMap: any shadow map of the pool.
+    void WarmUp(const FrameState& frame, const ScreenTarget& scenePass, std::uint32_t depthMap);
+
     void SetFrameUniforms(const FrameState& frame) const;
     // Each room in view with its meshes and targets, lit by its lights and
     // shadowed by its map (a room the shadow pass left without one gets it
@@ -56,7 +64,8 @@ class SceneDrawing {
     // target models too.
     void DrawRooms(const FrameState& frame, ShadowMaps& shadowMaps, const ScreenTarget& scenePass, DebugDrawing& debug,
                    bool literal);
-    void DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers, std::uint32_t markerModel) const;
+    void DrawHitMarkers(const FrameState& frame, const std::vector<glm::vec3>& markers,
+                        std::uint32_t markerModel) const;
     // A marker for each light of each room, with the ShowLights switch.
     void DrawLightMarkers(const FrameState& frame, std::int32_t markerModel) const;
 
@@ -77,6 +86,8 @@ class SceneDrawing {
 
     const ProgramTable& programs;
     LightingPrograms lighting;
+    // Reads the room's shadow map for the soft shadows.
+    DepthCompareSampler depthCompare;
     RoomPortals portals;
     std::vector<std::uint8_t> roomsInView;  // per scene room, this frame
     std::vector<std::size_t> roomDrawOrder; // scene indices, nearest room first

@@ -96,6 +96,18 @@ void ScreenTarget::Resume() const
     glViewport(0, 0, width, height);
 }
 
+void ScreenTarget::Blit(int windowWidth, int windowHeight) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    const bool sameSize = windowWidth == width && windowHeight == height;
+    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void ScreenTarget::Present(int windowWidth, int windowHeight) const
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -36,6 +36,10 @@ class ScreenTarget {
     // windowWidth x windowHeight pixels, with the screen program (the caller
     // makes it current: texel for texel when the sizes match, filtered otherwise).
     void Present(int windowWidth, int windowHeight) const;
+    // The same picture by a framebuffer blit: linear filtering when the sizes
+    // differ, with the window's sRGB encoding applied as the screen program's
+    // output gets it. Leaves the window's framebuffer bound for drawing.
+    void Blit(int windowWidth, int windowHeight) const;
 
     int Width() const { return width; }
     int Height() const { return height; }

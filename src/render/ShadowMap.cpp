@@ -28,8 +28,11 @@ ShadowMap ShadowMap::CreateShadowMap()
 void ShadowMap::AllocateStorage()
 {
     glBindTexture(GL_TEXTURE_CUBE_MAP, shadowDepthMap);
+    // Sixteen bits hold distance / far plane to under 5 mm at a far plane of
+    // 300, well inside the lookups' bias; half the bytes of the driver's own
+    // choice halve the pool's allocation at start-up and its memory.
     for (GLenum face = 0; face < 6; ++face) {
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT, shadowMapSize, shadowMapSize, 0,
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_DEPTH_COMPONENT16, shadowMapSize, shadowMapSize, 0,
                      GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);

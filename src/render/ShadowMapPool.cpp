@@ -1,5 +1,7 @@
 #include "render/ShadowMapPool.h"
 
+#include "tools/StartUpSteps.h"
+
 #include <algorithm>
 
 namespace oru::quor::Renderer::OpenGL {
@@ -9,6 +11,7 @@ void ShadowMapPool::Reset(std::size_t roomCount)
     // Made once: the storage is taken here, not in the frame a room first
     // needs it, and a new level reuses it.
     if (pool.empty() && roomCount > 0) {
+        const StartUpStep step("shadow pool storage");
         pool.resize(shadowMapPoolSize);
         for (Slot& slot : pool) {
             slot.map = ShadowMap::CreateShadowMap();

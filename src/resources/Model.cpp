@@ -3,6 +3,7 @@
 #include "resources/VertexWelding.h"
 #include "tools/FileRead.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
@@ -76,6 +77,8 @@ class RegularFileSystem : public Assimp::DefaultIOSystem {
 Model::Model(std::string modelPath, glm::vec3 modelScale, int modelProgramKey, float modelHeightOffset)
     : scale(modelScale), path(std::move(modelPath)), programKey(modelProgramKey), heightOffset(modelHeightOffset)
 {
+    // Its textures are a step of their own.
+    const StartUpStep step("models");
     ImportScene(path);
     ComputeBounds();
     BuildShadowCaster();
@@ -93,7 +96,11 @@ void Model::ImportScene(const std::string& modelPath)
     Assimp::Importer importer;
     auto* files = new RegularFileSystem;
     importer.SetIOHandler(files); // the importer owns it from here
-    const aiScene* scene = importer.ReadFile(modelPath, importFlags);
+    const aiScene* scene = nullptr;
+    {
+        const StartUpStep reading("model files");
+        scene = importer.ReadFile(modelPath, importFlags);
+    }
     if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
         // The importer's own text does not always name the file ("OBJ-file is too small.").
         const std::string why = files->refused.empty() ? importer.GetErrorString() : files->refused;

@@ -2,6 +2,7 @@
 
 #include "tools/FileRead.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,6 +22,7 @@ constexpr std::size_t shaderFileLimit = 1024 * 1024;
 
 Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines)
 {
+    const StartUpStep step("programs");
     const bool hasGeometry = !geometryPath.empty();
     const std::string vertexSource = WithDefines(ReadSourceFile(vertexPath), defines);
     const std::string fragmentSource = WithDefines(ReadSourceFile(fragmentPath), defines);

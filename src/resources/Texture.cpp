@@ -3,6 +3,7 @@
 #include "resources/ImageFile.h"
 #include "resources/TextureUpload.h"
 #include "tools/Log.h"
+#include "tools/StartUpSteps.h"
 
 #include <GL/glew.h>
 
@@ -34,12 +35,18 @@ const std::string& SamplerBaseName(TextureType type)
 
 bool Texture::Load(std::string fullPath)
 {
+    const StartUpStep step("textures");
     path = std::move(fullPath);
     glGenTextures(1, &id);
 
     ImagePixels image;
     std::string error;
-    if (!DecodeImageFile(path, 0, image, error)) {
+    bool decoded = false;
+    {
+        const StartUpStep decoding("texture files");
+        decoded = DecodeImageFile(path, 0, image, error);
+    }
+    if (!decoded) {
         ReportError("ERROR: unable to load texture: " + path + " (" + error + ")");
         return false;
     }
@@ -65,8 +72,7 @@ bool Texture::Load(std::string fullPath)
     }
 
     glBindTexture(GL_TEXTURE_2D, id);
-    UploadTightRows(GL_TEXTURE_2D, static_cast<GLint>(format), width, height, format, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), width, height, format, components, pixels);
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

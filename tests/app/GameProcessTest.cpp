@@ -23,6 +23,8 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
     ASSERT_EQ(Run(true), 0) << ReadFile(folder / "stdout.txt");
 
     const std::string log = ReadFile(folder / "quorax.log");
+    // The start-up entries in their order; once the first frame is shown, each
+    // start-up step with its time.
     ExpectLoggedInOrder(log, {" OpenGL Renderer default constructor",
                               " QUORAX v2 m0.22.4 ",
                               " main()",
@@ -45,6 +47,15 @@ TEST_F(GameProcess, RunsFramesAndEndsOnEscapeWithTheWholeLog)
                               "\tGL_RENDERER: ",
                               "\tGL_SHADING_LANGUAGE_VERSION: ",
                               " OpenGL Renderer Render()",
+                              " Start-up step window and context: ",
+                              " Start-up step font: ",
+                              " Start-up step level: ",
+                              " Start-up step collision world: ",
+                              " Start-up step screen target, sky and camera: ",
+                              " Start-up step warm-up: ",
+                              " Start-up step sounds: ",
+                              " Start-up step first frame: ",
+                              " Start-up to first frame: ",
                               " Ending Rendering",
                               " OpenGL Renderer destructor"});
     // The window carries the banner, which is the log's second entry.

@@ -24,6 +24,8 @@ class RendererSteps {
     void InitCamera() { renderer.InitCamera(); }
     void CreateHud() { renderer.CreateHud(); }
     void InitCollision() { renderer.InitCollision(); }
+    void DrawStartScreen() { renderer.DrawStartScreen(); }
+    void WarmUpDrawing() { renderer.WarmUpDrawing(); }
 
   private:
     OpenGLRenderer& renderer;

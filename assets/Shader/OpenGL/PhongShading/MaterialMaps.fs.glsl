@@ -86,17 +86,22 @@ uniform int useNormalMapping;
 // Specular strength of models that bring no specular map.
 const vec3 plainSpecular = vec3(0.2);
 
-// Shadows: 0 none, 1 one hard lookup, 2 soft (four taps), 3 shadow-depth view.
+// Shadows: 0 none, 1 one hard lookup, 2 soft (one filtered comparison), 3 shadow-depth view.
 uniform int shadows;
 uniform samplerCube depthMap; // distance to lightPos[0] / far_plane
+// The same map read as a filtered comparison (soft shadows): the renderer binds
+// it with a comparing, linear sampler to a unit of its own.
+uniform samplerCubeShadow depthMapFiltered;
 uniform float far_plane;
 uniform vec3 lightPos[MAX_POINT_LIGHTS];
 
 // Half a texel of a 1024-wide cube face, in radians at the face centre: how far
 // a fragment's direction can be from the texel whose depth it reads.
 const float halfTexelAngle = 1.0 / 1024.0;
-// Angular spread of the soft taps, about one and a half texels.
-const float softSpread = 0.003;
+// The soft lookup compares with texels up to one texel away from its direction,
+// where a surface seen at an angle lies this many times the single lookup's
+// bias farther or nearer.
+const float filteredBiasScale = 2.0;
 // Distance range of the shadow-depth view, in world units (about a room).
 const float depthViewRange = 25.0;
 
@@ -133,28 +138,16 @@ float HardShadow(vec3 fromLight, float distanceToLight, float bias)
     return distanceToLight - bias > closest ? 1.0 : 0.0;
 }
 
-// Four taps around the fragment's direction. Each tap compares against where
-// its own ray meets the receiver's plane, so the spread adds no acne on walls
-// seen edge-on and costs no contact shadow.
-float SoftShadow(vec3 fromLight, float distanceToLight, vec3 normal, float bias)
+// One filtered comparison: the sampler compares the receiver's distance with
+// the four texels around its direction and blends the answers by where the
+// direction falls between them, an edge about two texels wide. On the software
+// rasterizer it costs about half of the four nearest taps it replaced, and
+// gives their picture but for a texel's width along shadow edges and in inside
+// corners.
+float SoftShadow(vec3 fromLight, float distanceToLight, float bias)
 {
-    vec3 direction = fromLight / distanceToLight;
-    vec3 helper = abs(direction.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
-    vec3 u = normalize(cross(direction, helper));
-    vec3 v = cross(direction, u);
-    // Rotated grid: the four taps never share a row or a column.
-    const vec2 taps[4] = vec2[4](vec2(-0.25, -0.75), vec2(0.75, -0.25), vec2(0.25, 0.75), vec2(-0.75, 0.25));
-    float planeDistance = dot(normal, fromLight);
-    float shadow = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec3 tapDirection = normalize(direction + (u * taps[i].x + v * taps[i].y) * softSpread);
-        float along = dot(normal, tapDirection);
-        float receiver = along < -0.02 ? planeDistance / along : distanceToLight;
-        receiver = clamp(receiver, 0.5 * distanceToLight, 2.0 * distanceToLight);
-        float closest = texture(depthMap, tapDirection).r * far_plane;
-        shadow += receiver - bias > closest ? 1.0 : 0.0;
-    }
-    return shadow * 0.25;
+    float reference = (distanceToLight - filteredBiasScale * bias) / far_plane;
+    return 1.0 - texture(depthMapFiltered, vec4(fromLight, reference));
 }
 
 float ShadowOfFirstLight(vec3 normal)
@@ -169,7 +162,7 @@ float ShadowOfFirstLight(vec3 normal)
     if (SHADOWS == 1) {
         return HardShadow(fromLight, distanceToLight, bias);
     }
-    return SoftShadow(fromLight, distanceToLight, normal, bias);
+    return SoftShadow(fromLight, distanceToLight, bias);
 }
 
 vec3 ShadowDepthView(vec3 normal)
