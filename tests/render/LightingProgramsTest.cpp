@@ -1,5 +1,6 @@
 // Builds the room, model and shadow-depth programs from the build's asset folder
 // and renders a small shadowed scene with them.
+#include "render/DepthCompareSampler.h"
 #include "render/PointLight.h"
 #include "render/ShadowTransforms.h"
 
@@ -341,6 +342,9 @@ class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParam
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_CUBE_MAP, depthCube);
         glActiveTexture(GL_TEXTURE0);
+        // The soft shadows read the same map as a filtered comparison, as the renderer binds it.
+        glUniform1i(glGetUniformLocation(basic, "depthMapFiltered"), static_cast<GLint>(depthCompareUnit));
+        depthCompare.Bind(depthCube);
         glBindVertexArray(vao);
         glDrawArrays(GL_TRIANGLES, 0, vertexCount);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -393,6 +397,7 @@ class ShadowSceneTest : public LightingProgramsTest, public ::testing::WithParam
     GLuint vbo = 0;
     GLsizei vertexCount = 0;
     GLuint depthCube = 0;
+    DepthCompareSampler depthCompare;
     GLuint shadowFramebuffer = 0;
     GLuint sceneFramebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};
