@@ -1,7 +1,10 @@
 #include "Generators.h"
 #include "Shapes.h"
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace oru::quor::AssetGen {
 
@@ -78,6 +81,88 @@ void GenerateHitSphere(AssetWriter& writer)
     AddUvSphere(sphere.Part("Marker"), glm::vec3(0.0f), 1.0f, 16, 32);
     model.objects.push_back(std::move(sphere));
     WriteModel(writer, "models/rp3d", "sphere", std::move(model));
+}
+
+namespace {
+
+// Letters of five by seven cells, top row first; '#' is lit.
+using Glyph = std::array<const char*, 7>;
+constexpr Glyph letterG{".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."};
+constexpr Glyph letterO{".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
+constexpr Glyph letterA{".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
+constexpr Glyph letterL{"#....", "#....", "#....", "#....", "#....", "#....", "#####"};
+
+// The sign's plate, in the game's units: it hangs in a door gap 3 wide.
+constexpr float plateWidth = 2.4f;
+constexpr float plateHeight = 0.75f;
+constexpr float plateDepth = 0.04f;
+// What lights up stands this far in front of the plate.
+constexpr float reliefDepth = 0.015f;
+constexpr float letterCell = 0.075f;
+constexpr float borderInset = 0.05f;
+constexpr float borderWidth = 0.03f;
+
+// Each run of lit cells in a row is one box, its front towards +z.
+void AddWord(MeshPart& part, const std::vector<Glyph>& word)
+{
+    const int columns = static_cast<int>(word.size()) * 6 - 1;
+    const float left = -0.5f * static_cast<float>(columns) * letterCell;
+    const float top = 3.5f * letterCell;
+    for (std::size_t letter = 0; letter < word.size(); ++letter) {
+        for (int row = 0; row < 7; ++row) {
+            const std::string cells = word[letter][row];
+            for (int column = 0; column < 5;) {
+                if (cells[column] != '#') {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end < 5 && cells[end] == '#') {
+                    ++end;
+                }
+                const float x0 = left + static_cast<float>(static_cast<int>(letter) * 6 + column) * letterCell;
+                const float x1 = x0 + static_cast<float>(end - column) * letterCell;
+                const float y1 = top - static_cast<float>(row) * letterCell;
+                AddBox(part, glm::vec3(0.5f * (x0 + x1), y1 - 0.5f * letterCell, 0.5f * reliefDepth),
+                       glm::vec3(x1 - x0, letterCell, reliefDepth));
+                column = end;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The sign over the goal room's door: a dark plate and, in front of it, a
+// border and the word GOAL. Two models, so the game can give each its own
+// flat colour and draw them unlit: the letters then read in any light. Faces +z.
+void GenerateGoalSign(AssetWriter& writer)
+{
+    {
+        ModelData model;
+        model.materials.push_back(PlainMaterial("Plate", glm::vec3(0.03f), 8.0f));
+        ModelObject plate{"Plate", {}};
+        AddBox(plate.Part("Plate"), glm::vec3(0.0f, 0.0f, -0.5f * plateDepth),
+               glm::vec3(plateWidth, plateHeight, plateDepth));
+        model.objects.push_back(std::move(plate));
+        WriteModel(writer, "models/goalsign", "plate", std::move(model));
+    }
+    ModelData model;
+    model.materials.push_back(PlainMaterial("Light", glm::vec3(1.0f, 0.78f, 0.15f), 8.0f));
+    ModelObject face{"Face", {}};
+    MeshPart& light = face.Part("Light");
+    const float outerX = 0.5f * plateWidth - borderInset;
+    const float outerY = 0.5f * plateHeight - borderInset;
+    const float z = 0.5f * reliefDepth;
+    for (const float side : {-1.0f, 1.0f}) {
+        AddBox(light, glm::vec3(0.0f, side * (outerY - 0.5f * borderWidth), z),
+               glm::vec3(2.0f * outerX, borderWidth, reliefDepth));
+        AddBox(light, glm::vec3(side * (outerX - 0.5f * borderWidth), 0.0f, z),
+               glm::vec3(borderWidth, 2.0f * outerY - 2.0f * borderWidth, reliefDepth));
+    }
+    AddWord(light, {letterG, letterO, letterA, letterL});
+    model.objects.push_back(std::move(face));
+    WriteModel(writer, "models/goalsign", "face", std::move(model));
 }
 
 } // namespace oru::quor::AssetGen
