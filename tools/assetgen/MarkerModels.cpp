@@ -102,8 +102,18 @@ constexpr float letterCell = 0.075f;
 constexpr float borderInset = 0.05f;
 constexpr float borderWidth = 0.03f;
 
-// Each run of lit cells in a row is one box, its front towards +z.
-void AddWord(MeshPart& part, const std::vector<Glyph>& word)
+// A box of the sign's lit face: on the front (side 1) as given, on the back
+// (side -1) turned half round behind the plate, so it reads from there too.
+void AddFaceBox(MeshPart& part, int side, glm::vec3 centre, glm::vec3 size)
+{
+    if (side < 0) {
+        centre = glm::vec3(-centre.x, centre.y, -plateDepth - centre.z);
+    }
+    AddBox(part, centre, size);
+}
+
+// Each run of lit cells in a row is one box, in front of the plate.
+void AddWord(MeshPart& part, int side, const std::vector<Glyph>& word)
 {
     const int columns = static_cast<int>(word.size()) * 6 - 1;
     const float left = -0.5f * static_cast<float>(columns) * letterCell;
@@ -123,19 +133,33 @@ void AddWord(MeshPart& part, const std::vector<Glyph>& word)
                 const float x0 = left + static_cast<float>(static_cast<int>(letter) * 6 + column) * letterCell;
                 const float x1 = x0 + static_cast<float>(end - column) * letterCell;
                 const float y1 = top - static_cast<float>(row) * letterCell;
-                AddBox(part, glm::vec3(0.5f * (x0 + x1), y1 - 0.5f * letterCell, 0.5f * reliefDepth),
-                       glm::vec3(x1 - x0, letterCell, reliefDepth));
+                AddFaceBox(part, side, glm::vec3(0.5f * (x0 + x1), y1 - 0.5f * letterCell, 0.5f * reliefDepth),
+                           glm::vec3(x1 - x0, letterCell, reliefDepth));
                 column = end;
             }
         }
     }
 }
 
+void AddBorder(MeshPart& part, int side)
+{
+    const float outerX = 0.5f * plateWidth - borderInset;
+    const float outerY = 0.5f * plateHeight - borderInset;
+    const float z = 0.5f * reliefDepth;
+    for (const float edge : {-1.0f, 1.0f}) {
+        AddFaceBox(part, side, glm::vec3(0.0f, edge * (outerY - 0.5f * borderWidth), z),
+                   glm::vec3(2.0f * outerX, borderWidth, reliefDepth));
+        AddFaceBox(part, side, glm::vec3(edge * (outerX - 0.5f * borderWidth), 0.0f, z),
+                   glm::vec3(borderWidth, 2.0f * outerY - 2.0f * borderWidth, reliefDepth));
+    }
+}
+
 } // namespace
 
-// The sign over the goal room's door: a dark plate and, in front of it, a
+// The sign over the goal room's door: a dark plate and, on both its sides, a
 // border and the word GOAL. Two models, so the game can give each its own
-// flat colour and draw them unlit: the letters then read in any light. Faces +z.
+// flat colour and draw them unlit: the letters then read in any light. Its
+// front faces +z.
 void GenerateGoalSign(AssetWriter& writer)
 {
     {
@@ -151,16 +175,10 @@ void GenerateGoalSign(AssetWriter& writer)
     model.materials.push_back(PlainMaterial("Light", glm::vec3(1.0f, 0.78f, 0.15f), 8.0f));
     ModelObject face{"Face", {}};
     MeshPart& light = face.Part("Light");
-    const float outerX = 0.5f * plateWidth - borderInset;
-    const float outerY = 0.5f * plateHeight - borderInset;
-    const float z = 0.5f * reliefDepth;
-    for (const float side : {-1.0f, 1.0f}) {
-        AddBox(light, glm::vec3(0.0f, side * (outerY - 0.5f * borderWidth), z),
-               glm::vec3(2.0f * outerX, borderWidth, reliefDepth));
-        AddBox(light, glm::vec3(side * (outerX - 0.5f * borderWidth), 0.0f, z),
-               glm::vec3(borderWidth, 2.0f * outerY - 2.0f * borderWidth, reliefDepth));
+    for (const int side : {1, -1}) {
+        AddBorder(light, side);
+        AddWord(light, side, {letterG, letterO, letterA, letterL});
     }
-    AddWord(light, {letterG, letterO, letterA, letterL});
     model.objects.push_back(std::move(face));
     WriteModel(writer, "models/goalsign", "face", std::move(model));
 }

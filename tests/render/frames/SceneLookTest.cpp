@@ -4,6 +4,7 @@
 // on the floor still reads as a shadow; the player's brightness setting works
 // the right way round. The brightness bench measures the same on many seeds.
 #include "level/LevelRendererFixture.h"
+#include "render/Camera.h"
 #include "support/RendererSteps.h"
 #include "support/ScenePictures.h"
 
@@ -155,13 +156,11 @@ TEST_F(SceneLookTest, TheStartBandAndTheGoalSignStandOut)
         ASSERT_TRUE(PixelOf(point, start, x, y));
         EXPECT_GT(ShareAround(start, x, y, 1, cyan), 0.5f) << "the band stops short";
     }
-    T::WritePng(start, "way-start-band.png");
 
     const Level::DoorSign& sign = marks.GoalSigns().front();
     const glm::vec3 eye = glm::vec3(sign.centre.x, 0.0f, sign.centre.z) + 8.0f * sign.facing;
     T::LookAt(*renderer, eye, sign.centre);
     const T::ScenePicture goal = Settled();
-    T::WritePng(goal, "way-goal-sign.png");
     ASSERT_TRUE(PixelOf(sign.centre, goal, x, y));
     // The sign covers about 46 by 14 pixels here: its letters and border light a
     // good part of it, its plate is dark around them.
