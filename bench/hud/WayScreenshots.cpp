@@ -118,6 +118,11 @@ int main(int argc, char** argv)
             }
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        // A game takes longer than the first seconds' lines stay: the panel is
+        // seen without them.
+        while (!renderer.hud.state.Instruction().empty()) {
+            frames(1);
+        }
         const auto& goal = Level::Scene::Instance().rooms.back().room;
         Look(camera, glm::vec3(goal.centre[0], camera.position.y, goal.centre[2]),
              glm::vec3(goal.centre[0], camera.position.y, goal.centre[2] + 1.0f));
