@@ -284,6 +284,10 @@ TEST(MenuLayoutTest, EveryPageFitsTheSmallestWindowAndItsItemsCanBeHit)
     for (std::uint32_t i = 0; i < 40; ++i) {
         history.push_back({"2026-12-17 22:31:05", 4000000000u + i, 10, 12, 20, 7, 7, true, 123.456});
     }
+    // The games listed last carry the reset mark, the longest line of all.
+    for (std::size_t i = 30; i < history.size(); ++i) {
+        history[i].countersReset = true;
+    }
     menu.bestLines = PersonalBestLines(history);
     ASSERT_EQ(menu.bestLines.size(), 2 + bestSeedRows + 1 + lastGameRows);
     for (const std::string page : {"Resume", "Play a seed", "Settings", "Personal bests", "Controls"}) {
@@ -310,6 +314,10 @@ TEST(MenuLayoutTest, EveryPageFitsTheSmallestWindowAndItsItemsCanBeHit)
                 }
             }
             EXPECT_FALSE(HitMenu(laid, 1.0, 1.0).has_value());
+            for (const TextLine& line : laid.picture.lines) {
+                EXPECT_GE(line.x, 0.0f) << line.text;
+                EXPECT_LE(line.x + font.TextWidth(line.text), static_cast<float>(width)) << line.text;
+            }
         }
     }
 }
