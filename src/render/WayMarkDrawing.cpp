@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace oru::quor::Renderer::OpenGL {
 
@@ -66,10 +68,10 @@ void WayMarkDrawing::Build(const std::vector<oru::pcg::Room>& rooms)
     if (unitQuad.Empty()) {
         unitQuad = Resources::VertexBuffer::Positions(unitSquares);
     }
-    if (!plateModel) {
+    // Once a run: a missing model is reported once, not at every new level.
+    if (!signModelsLoaded) {
+        signModelsLoaded = true;
         plateModel = LoadSignModel("models/goalsign/plate.obj", signPlateColour);
-    }
-    if (!faceModel) {
         faceModel = LoadSignModel("models/goalsign/face.obj", signLightColour);
     }
 }

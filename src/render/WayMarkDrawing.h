@@ -34,6 +34,7 @@ class WayMarkDrawing {
     std::optional<Level::FloorBand> band;
     std::vector<Level::DoorSign> signs;
     Resources::VertexBuffer unitQuad;
+    bool signModelsLoaded = false;
     std::optional<std::uint32_t> plateModel;
     std::optional<std::uint32_t> faceModel;
 };
