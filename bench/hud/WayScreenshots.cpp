@@ -22,13 +22,11 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -117,7 +115,8 @@ int main(int argc, char** argv)
                 ++run.game.MutableStats().shotCount;
             }
         }
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        // The game runs on the renderer's clock: the play lasts as long as it moves on.
+        clock += seconds;
         // A game takes longer than the first seconds' lines stay: the panel is
         // seen without them.
         while (!renderer.hud.state.Instruction().empty()) {
