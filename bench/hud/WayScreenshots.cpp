@@ -115,13 +115,14 @@ int main(int argc, char** argv)
                 ++run.game.MutableStats().shotCount;
             }
         }
-        // The game runs on the renderer's clock: the play lasts as long as it moves on.
-        clock += seconds;
         // A game takes longer than the first seconds' lines stay: the panel is
         // seen without them.
         while (!renderer.hud.state.Instruction().empty()) {
             frames(1);
         }
+        // The game runs on the renderer's clock; frame by frame, so the frame rate
+        // in the corner stays what it is.
+        frames(static_cast<int>(seconds / frameSeconds));
         const auto& goal = Level::Scene::Instance().rooms.back().room;
         Look(camera, glm::vec3(goal.centre[0], camera.position.y, goal.centre[2]),
              glm::vec3(goal.centre[0], camera.position.y, goal.centre[2] + 1.0f));
