@@ -19,6 +19,9 @@ struct GameSnapshot {
     bool started = false;
     bool finished = false;
     bool completed = false;
+    // F2 reset the counts after the start: the figures are not the whole game's,
+    // so it never counts as a best.
+    bool countersReset = false;
 };
 
 // What a shot meant for the game.

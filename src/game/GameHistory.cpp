@@ -20,7 +20,9 @@ namespace oru::quor::Game {
 
 namespace {
 
-constexpr std::size_t fieldCount = 9;
+// Lines written before the reset column have one field fewer.
+constexpr std::size_t fieldCount = 10;
+constexpr std::size_t olderFieldCount = 9;
 // About 300,000 games: more than anyone plays, read in well under a second.
 constexpr std::size_t historyFileLimit = 16 * 1024 * 1024;
 // How long an append waits for another game that is writing the file at the
@@ -85,7 +87,8 @@ std::string FormatHistoryLine(const HistoryEntry& entry)
     std::snprintf(seconds, sizeof seconds, "%.6f", entry.seconds);
     return entry.when + "," + std::to_string(entry.seed) + "," + std::to_string(entry.rooms) + "," +
            std::to_string(entry.hits) + "," + std::to_string(entry.shots) + "," + std::to_string(entry.targetsHit) +
-           "," + std::to_string(entry.targets) + "," + (entry.completed ? "1" : "0") + "," + seconds;
+           "," + std::to_string(entry.targets) + "," + (entry.completed ? "1" : "0") + "," + seconds + "," +
+           (entry.countersReset ? "1" : "0");
 }
 
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
@@ -103,23 +106,26 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
         }
         start = comma + 1;
     }
-    if (fields.size() != fieldCount || !LooksLikeTimestamp(fields[0])) {
+    if ((fields.size() != fieldCount && fields.size() != olderFieldCount) || !LooksLikeTimestamp(fields[0])) {
         return std::nullopt;
     }
     HistoryEntry entry;
     entry.when = std::string(fields[0]);
     unsigned completed = 2;
+    unsigned reset = 0;
     const bool numbers = ParseNumber(fields[1], entry.seed) && ParseNumber(fields[2], entry.rooms) &&
                          ParseNumber(fields[3], entry.hits) && ParseNumber(fields[4], entry.shots) &&
                          ParseNumber(fields[5], entry.targetsHit) && ParseNumber(fields[6], entry.targets) &&
-                         ParseNumber(fields[7], completed) && ParseNumber(fields[8], entry.seconds);
+                         ParseNumber(fields[7], completed) && ParseNumber(fields[8], entry.seconds) &&
+                         (fields.size() == olderFieldCount || ParseNumber(fields[9], reset));
     // A time cut short still parses as a number, so a cut line must also lack its
     // line end to be caught; here only the values' own sense is checked.
-    if (!numbers || completed > 1 || !std::isfinite(entry.seconds) || entry.seconds < 0.0 ||
+    if (!numbers || completed > 1 || reset > 1 || !std::isfinite(entry.seconds) || entry.seconds < 0.0 ||
         entry.targetsHit > entry.targets) {
         return std::nullopt;
     }
     entry.completed = completed == 1;
+    entry.countersReset = reset == 1;
     return entry;
 }
 
@@ -187,8 +193,9 @@ bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::stri
     if (lseek(fd, 0, SEEK_END) == 0) {
         text = std::string(historyHeader) + "\n";
     } else if (EndsInsideALine(fd)) {
-        // The cut line is closed with a field too many, so however it was cut
-        // (a time cut in its digits still reads as a number) it never reads as a game.
+        // The cut line is closed with a last field that is no number, so however
+        // it was cut (a time cut in its digits still reads as a number, and an
+        // older line has one field fewer) it never reads as a game.
         text = ",cut\n";
     }
     text += FormatHistoryLine(entry) + "\n";
@@ -202,11 +209,16 @@ bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::stri
     return ok;
 }
 
+bool CountsAsBest(const HistoryEntry& entry)
+{
+    return entry.completed && !entry.countersReset;
+}
+
 std::optional<double> BestCompletedTime(const std::vector<HistoryEntry>& entries, std::uint32_t seed)
 {
     std::optional<double> best;
     for (const HistoryEntry& entry : entries) {
-        if (entry.completed && entry.seed == seed && (!best || entry.seconds < *best)) {
+        if (CountsAsBest(entry) && entry.seed == seed && (!best || entry.seconds < *best)) {
             best = entry.seconds;
         }
     }

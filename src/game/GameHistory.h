@@ -10,7 +10,7 @@
 namespace oru::quor::Game {
 
 inline constexpr const char* historyFileName = "quorax-history.csv";
-inline constexpr const char* historyHeader = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time";
+inline constexpr const char* historyHeader = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time,reset";
 
 // One finished game, one line of the history file.
 struct HistoryEntry {
@@ -23,7 +23,13 @@ struct HistoryEntry {
     std::size_t targets = 0;
     bool completed = false;
     double seconds = 0.0;
+    // F2 reset the counts during the game. The last column, which lines written
+    // before it existed lack: they read as not reset.
+    bool countersReset = false;
 };
+
+// Only a completed game whose counts were never reset is a best.
+bool CountsAsBest(const HistoryEntry& entry);
 
 // The line without its line end, fields as the header names them.
 std::string FormatHistoryLine(const HistoryEntry& entry);
@@ -47,7 +53,7 @@ HistoryRead ReadHistory(const std::string& path);
 // regular file is written. False, with why in error, when it failed.
 bool AppendHistory(const std::string& path, const HistoryEntry& entry, std::string& error);
 
-// The shortest time of a completed game on this seed.
+// The shortest time of a game on this seed that counts as a best.
 std::optional<double> BestCompletedTime(const std::vector<HistoryEntry>& entries, std::uint32_t seed);
 
 // Now in local time, as the history writes it.

@@ -46,6 +46,7 @@ void GameSession::BeginLevel(const std::vector<std::int32_t>& targetIds, std::ui
 {
     stats.ResetForNewLevel(targetIds);
     hitMarkers.clear();
+    countersReset = false;
     seed = levelSeed;
     rooms = levelRooms;
 }
@@ -138,6 +139,10 @@ void GameSession::ResetCounters()
     const std::string message = "Clear Hits / Reset Game Stats";
     LogPlain(message);
     hitMarkers.clear();
+    // Before the start nothing of the game is lost; after the finish it is recorded.
+    if (stats.started && !stats.finished) {
+        countersReset = true;
+    }
     stats.ResetCounters();
     Tell([&message](GameListener& l) { l.OnCountersReset(message); });
 }
@@ -162,6 +167,7 @@ GameSnapshot GameSession::Snapshot() const
     snapshot.started = stats.started;
     snapshot.finished = stats.finished;
     snapshot.completed = stats.allTargetsHit;
+    snapshot.countersReset = countersReset;
     return snapshot;
 }
 

@@ -48,7 +48,8 @@ class GameSession {
     // marked where it landed and entered in the score. While paused a shot is
     // ignored: nothing counted, no listener told, the verdict says Nothing.
     ShotVerdict Shoot(const glm::vec3& from, const Collision::ShotResult& met);
-    // F2: logs it, removes the hit markers and zeroes shots and hits.
+    // F2: logs it, removes the hit markers and zeroes shots and hits. After the
+    // start it marks the game: recorded as reset, it is never a best.
     void ResetCounters();
     // F3: logs and prints "Game Stats " and the report; returns that line.
     std::string ReportStats();
@@ -81,6 +82,8 @@ class GameSession {
     std::vector<glm::vec3> hitMarkers;
     std::uint32_t seed = 0;
     std::size_t rooms = 0;
+    // F2 after the start and before the finish of this level's game.
+    bool countersReset = false;
 };
 
 } // namespace oru::quor::Game

@@ -25,7 +25,7 @@ void HistoryBook::Load()
                     " more history warnings, see quorax --history");
     }
     for (const HistoryEntry& entry : history.entries) {
-        if (!entry.completed) {
+        if (!CountsAsBest(entry)) {
             continue;
         }
         const auto known = bestBySeed.find(entry.seed);
@@ -46,7 +46,8 @@ FinishRecord HistoryBook::Record(const GameSnapshot& figures, std::uint32_t seed
     if (const auto best = bestBySeed.find(seed); best != bestBySeed.end()) {
         record.previousBest = best->second;
     }
-    record.newBest = figures.completed && (!record.previousBest || figures.seconds < *record.previousBest);
+    record.newBest =
+        figures.completed && !figures.countersReset && (!record.previousBest || figures.seconds < *record.previousBest);
 
     HistoryEntry entry;
     entry.when = HistoryTimestamp();
@@ -58,6 +59,7 @@ FinishRecord HistoryBook::Record(const GameSnapshot& figures, std::uint32_t seed
     entry.targets = figures.targets;
     entry.completed = figures.completed;
     entry.seconds = figures.seconds;
+    entry.countersReset = figures.countersReset;
     std::string error;
     if (!AppendHistory(path, entry, error)) {
         record.historyProblem = "WARNING: could not write the game to " + path + ": " + error;

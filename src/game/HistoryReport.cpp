@@ -17,15 +17,21 @@ std::string FormatHistoryReport(const std::vector<HistoryEntry>& entries)
     std::snprintf(line, sizeof line, "%-19s  %10s  %5s  %4s  %5s  %7s  %9s  %10s\n", "Date", "Seed", "Rooms", "Hits",
                   "Shots", "Targets", "Completed", "Time (s)");
     out += line;
+    bool anyReset = false;
     for (const HistoryEntry& e : entries) {
         const std::string targets = std::to_string(e.targetsHit) + "/" + std::to_string(e.targets);
-        std::snprintf(line, sizeof line, "%-19s  %10u  %5zu  %4u  %5u  %7s  %9s  %10.3f\n", e.when.c_str(), e.seed,
-                      e.rooms, e.hits, e.shots, targets.c_str(), e.completed ? "yes" : "no", e.seconds);
+        std::snprintf(line, sizeof line, "%-19s  %10u  %5zu  %4u  %5u  %7s  %9s  %10.3f%s\n", e.when.c_str(), e.seed,
+                      e.rooms, e.hits, e.shots, targets.c_str(), e.completed ? "yes" : "no", e.seconds,
+                      e.countersReset ? "  F2 reset" : "");
         out += line;
+        anyReset = anyReset || e.countersReset;
+    }
+    if (anyReset) {
+        out += "F2 reset: the counts were reset during the game, which is not a best.\n";
     }
     std::map<std::uint32_t, double> best;
     for (const HistoryEntry& e : entries) {
-        if (!e.completed) {
+        if (!CountsAsBest(e)) {
             continue;
         }
         const auto found = best.find(e.seed);

@@ -1,5 +1,7 @@
 #include "hud/HudLayout.h"
 
+#include "hud/FinishPanel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -111,17 +113,25 @@ HudPicture LayOutHud(const HudState& state, const FontAtlas& font, int width, in
     if (state.finish) {
         const FinishRecord& record = *state.finish;
         const GameFigures& r = record.figures;
-        Block panel(font, std::round(font.lineHeight * 0.8f));
+        const float panelPadding = std::round(font.lineHeight * 0.8f);
+        Block panel(font, panelPadding);
         panel.Add("Finished!", gold);
         panel.Add("");
         panel.AddPair("Time", FormatSeconds(r.seconds, 3) + " s");
         panel.AddPair("Hits / shots", Count(r.hits, r.shots));
         panel.AddPair("Targets hit", Count(r.targetsHit, r.targets));
         panel.AddPair("Completed", r.completed ? "yes" : "no");
-        panel.AddPair("Best on seed " + std::to_string(state.seed),
-                      record.previousBest ? FormatSeconds(*record.previousBest, 3) + " s" : "none yet");
-        if (record.newBest) {
-            panel.Add("New best!", green);
+        panel.Add("");
+        for (const VerdictLine& verdict : FinishVerdict(record, state.seed)) {
+            const Colour colour = verdict.tone == VerdictLine::Tone::Praise ? green : white;
+            // In a narrow window the comparison goes on a second row after its comma.
+            const std::size_t comma = verdict.text.find(", ");
+            if (comma != std::string::npos && font.TextWidth(verdict.text) + 2.0f * panelPadding > w - 2.0f * margin) {
+                panel.Add(verdict.text.substr(0, comma + 1), colour);
+                panel.Add(verdict.text.substr(comma + 2), colour);
+            } else {
+                panel.Add(verdict.text, colour);
+            }
         }
         panel.Add("");
         panel.Add("F5: next level", grey);
@@ -131,11 +141,18 @@ HudPicture LayOutHud(const HudState& state, const FontAtlas& font, int width, in
         messageTop = std::max(margin, top - font.lineHeight - 3.0f * padding);
     }
 
+    // What to do above where the menu is, for the first seconds of a level.
+    const std::string instruction = state.Instruction();
     const std::string hint = state.Hint();
-    if (!hint.empty()) {
-        Block line(font, padding);
-        line.Add(hint, grey);
-        line.Place(picture, (w - line.Width()) * 0.5f, h - margin - line.Height());
+    if (!instruction.empty() || !hint.empty()) {
+        Block lines(font, padding);
+        if (!instruction.empty()) {
+            lines.Add(instruction);
+        }
+        if (!hint.empty()) {
+            lines.Add(hint, grey);
+        }
+        lines.Place(picture, (w - lines.Width()) * 0.5f, h - margin - lines.Height(), true);
     }
 
     const std::string message = state.Message();

@@ -56,6 +56,11 @@ std::string HudState::Hint() const
     return now < hintUntil ? "Tab: menu" : std::string();
 }
 
+std::string HudState::Instruction() const
+{
+    return now < hintUntil ? "Shoot the targets, then reach the goal room" : std::string();
+}
+
 void HudState::OnGameStarted()
 {
     Say("Here you go!");

@@ -34,6 +34,8 @@ class HudState : public Game::GameListener {
     std::string Message() const;
     // "Tab: menu" for the first hintSeconds of every level; empty after.
     std::string Hint() const;
+    // What the game asks of the player, as long as the hint; empty after.
+    std::string Instruction() const;
     // The hit mark to draw at time now (the clock of Update), which may come
     // before this frame's update: a hit since the last update shows at once.
     HitMark CurrentHitMark(double now) const;

@@ -14,7 +14,7 @@ std::vector<std::string> PersonalBestLines(const std::vector<Game::HistoryEntry>
     std::vector<std::uint32_t> seeds;
     std::map<std::uint32_t, double> best;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (!entry->completed) {
+        if (!Game::CountsAsBest(*entry)) {
             continue;
         }
         if (std::find(seeds.begin(), seeds.end(), entry->seed) == seeds.end()) {
@@ -45,7 +45,8 @@ std::vector<std::string> PersonalBestLines(const std::vector<Game::HistoryEntry>
         const std::string when = entry->when.substr(0, 16);
         lines.push_back("  " + when + "\tseed " + std::to_string(entry->seed) + "  " +
                         FormatSeconds(entry->seconds, 3) + " s  " + std::to_string(entry->targetsHit) + "/" +
-                        std::to_string(entry->targets) + (entry->completed ? "  completed" : ""));
+                        std::to_string(entry->targets) + (entry->completed ? "  completed" : "") +
+                        (entry->countersReset ? "  F2 reset" : ""));
     }
     return lines;
 }

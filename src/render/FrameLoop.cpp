@@ -85,6 +85,7 @@ void OpenGLRenderer::RenderFrame()
     sceneDrawing.SetFrameUniforms(frame);
     sceneDrawing.DrawRooms(frame, shadowMaps, screenTarget, debugDrawing, renderEveryShadowMap);
     CountShadowMaps();
+    wayMarks.Draw(frame, shaders.at(ShaderProgram::Simple));
     sceneDrawing.DrawHitMarkers(frame, game.HitMarkers(), hitMarkerModel);
     DrawImpactMarks(frame);
     sceneDrawing.DrawLightMarkers(frame, debugLightModel);

@@ -81,6 +81,7 @@ void OpenGLRenderer::CreateGeometry()
     }
     shadowMaps.Reset(rooms.size());
     sceneDrawing.BuildPortals(levelRooms);
+    wayMarks.Build(levelRooms);
     // After every room has its own light: corridors, start and goal take their
     // neighbours' lights in place of theirs.
     Level::BorrowLights(rooms);

@@ -9,6 +9,7 @@
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
 #include "render/StillScene.h"
+#include "render/WayMarkDrawing.h"
 #include "render/HudOverlay.h"
 #include "render/ImpactMarkDrawing.h"
 #include "game/GameSession.h"
@@ -84,6 +85,8 @@ class OpenGLRenderer {
     ShadowMaps shadowMaps;
     SceneDrawing sceneDrawing{shaders};
     DebugDrawing debugDrawing;
+    // The start band and the goal signs of the level.
+    WayMarkDrawing wayMarks;
     // Drawn over the presented picture; F1 shows and hides it. Hears the game.
     HudOverlay hud;
     // The marks of shots that ended on walls: what the game told, and their drawing.

@@ -4,6 +4,7 @@
 #include "app/InputBindings.h"
 #include "config/Settings.h"
 #include "game/GameHistory.h"
+#include "hud/FinishPanel.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
 
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <iostream>
 #include <regex>
 
@@ -94,6 +96,9 @@ TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
     const std::size_t targets = CountTargets(rooms);
     ASSERT_GT(targets, 0u);
 
+    const std::optional<double> bestBefore = oru::quor::Game::BestCompletedTime(
+        oru::quor::Game::ReadHistory(oru::quor::Game::historyFileName).entries, GetParam());
+
     ::testing::internal::CaptureStdout();
     const bool played = bot.Play(route);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -136,12 +141,61 @@ TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
     EXPECT_NEAR(last.seconds, std::stod(report[3].str()), 1e-5);
     ASSERT_TRUE(renderer.hud.state.finish.has_value());
     EXPECT_TRUE(renderer.hud.state.finish->newBest);
+    // The panel compares with the best before this game, or says it is the first.
+    const std::vector<oru::quor::Hud::VerdictLine> verdict =
+        oru::quor::Hud::FinishVerdict(*renderer.hud.state.finish, GetParam());
+    ASSERT_EQ(verdict.size(), 1u);
+    const std::string seedText = std::to_string(GetParam());
+    if (bestBefore) {
+        EXPECT_EQ(verdict[0].text.rfind("Best on seed " + seedText + ": ", 0), 0u) << verdict[0].text;
+    } else {
+        EXPECT_EQ(verdict[0].text, "First completed game on seed " + seedText);
+    }
 
     std::cout << "seed " << GetParam() << ": " << targets << " targets, " << bot.clicks << " shots, " << report[3].str()
               << " s, " << bot.frames << " frames\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BotGame, ::testing::Values(42u, 7u, 2024u));
+
+// F2 pressed through the input callbacks after the start plane marks the game:
+// the history records it with its mark, and the finish panel says why it is no best.
+TEST(BotGameWithReset, F2AfterTheStartIsRecordedWithItsMark)
+{
+    TestGame& run = GameOnSeed(7u);
+    BotPlayer bot(run.context, seedRunFrameTime);
+    // Straight to the goal room: the walk alone, no target shot.
+    std::vector<BotStep> walk;
+    for (const BotStep& step : PlanRoute(bot.Rooms())) {
+        if (step.kind == BotStep::Kind::Walk) {
+            walk.push_back(step);
+        }
+    }
+    ::testing::internal::CaptureStdout();
+    bool pressed = false;
+    for (const BotStep& step : walk) {
+        ASSERT_TRUE(bot.Play({step})) << bot.failure;
+        if (run.game.Started() && !pressed) {
+            bot.Click();
+            bot.PressKey(GLFW_KEY_F2);
+            pressed = true;
+        }
+    }
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(run.game.Finished());
+
+    const oru::quor::Game::HistoryRead history = oru::quor::Game::ReadHistory(oru::quor::Game::historyFileName);
+    ASSERT_FALSE(history.entries.empty());
+    EXPECT_TRUE(history.entries.back().countersReset);
+    EXPECT_EQ(history.entries.back().shots, 0u);
+    const auto& finish = run.renderer.hud.state.finish;
+    ASSERT_TRUE(finish.has_value());
+    EXPECT_FALSE(finish->newBest);
+    const std::vector<oru::quor::Hud::VerdictLine> verdict = oru::quor::Hud::FinishVerdict(*finish, run.game.Seed());
+    ASSERT_EQ(verdict.size(), 2u);
+    EXPECT_EQ(verdict[1].text, "Not a best: F2 reset the counts during this game");
+}
 
 // At 0.3 s a frame the player covers 5.25 units a frame, a hundred times a wall's
 // thickness; the walls must hold anyway.

@@ -100,6 +100,25 @@ const std::vector<ModelCase>& ModelCases()
              }
              EXPECT_NEAR(largest, 2.0f, 0.25f);
          }},
+        // The goal sign: a plate facing +z that fits a door gap, and its lit face
+        // on both sides of it, within its outline.
+        {"models/goalsign/plate.obj", false,
+         [](const aiScene&, const Box& box) {
+             EXPECT_NEAR(box.min.x, -1.2f, 1e-4f);
+             EXPECT_NEAR(box.max.x, 1.2f, 1e-4f);
+             EXPECT_NEAR(box.max.y - box.min.y, 0.75f, 1e-4f);
+             EXPECT_NEAR(box.max.z, 0.0f, 1e-4f);
+             EXPECT_LT(box.min.z, 0.0f);
+         }},
+        {"models/goalsign/face.obj", false,
+         [](const aiScene&, const Box& box) {
+             EXPECT_GT(box.min.x, -1.2f);
+             EXPECT_LT(box.max.x, 1.2f);
+             EXPECT_GT(box.min.y, -0.375f);
+             EXPECT_LT(box.max.y, 0.375f);
+             EXPECT_GT(box.max.z, 0.0f) << "nothing in front of the plate";
+             EXPECT_LT(box.min.z, -0.04f) << "nothing behind the plate";
+         }},
         {"models/rp3d/sphere.obj", false,
          [](const aiScene& scene, const Box& box) {
              for (int axis = 0; axis < 3; ++axis) {

@@ -66,8 +66,8 @@ TEST_F(History, AppendedGamesReadBackInOrderAfterOneHeader)
     EXPECT_TRUE(ReadHistory(path).entries.empty());
     Append(Game(42, true, 31.25));
     Append(Game(7, false, 12.5));
-    EXPECT_EQ(ReadFile(path), header + "2026-01-02 03:04:05,42,11,7,9,6,6,1,31.250000\n" +
-                                  "2026-01-02 03:04:05,7,11,7,9,4,6,0,12.500000\n");
+    EXPECT_EQ(ReadFile(path), header + "2026-01-02 03:04:05,42,11,7,9,6,6,1,31.250000,0\n" +
+                                  "2026-01-02 03:04:05,7,11,7,9,4,6,0,12.500000,0\n");
     const HistoryRead read = ReadHistory(path);
     EXPECT_TRUE(read.warnings.empty());
     ASSERT_EQ(read.entries.size(), 2u);
@@ -118,20 +118,71 @@ TEST_F(History, DamagedLinesAreRefused)
 {
     for (const char* line : {
              "",
-             "2026-01-02 03:04:05,42,11,7,9,6,6,1",       // a field missing
-             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,9", // one too many
-             "2026-01-02 03:04,42,11,7,9,6,6,1,1.0",      // date cut
-             "2026-01-02 03:04:05,-1,11,7,9,6,6,1,1.0",   // negative seed
-             "2026-01-02 03:04:05,42,11,7,9,6,6,2,1.0",   // completed is 0 or 1
-             "2026-01-02 03:04:05,42,11,7,9,7,6,1,1.0",   // more targets hit than there are
-             "2026-01-02 03:04:05,42,11,7,9,6,6,1,nan",   // no time
-             "2026-01-02 03:04:05,42,11,7,9,6,6,1,-3.0",  // time before the start
-             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0x",  // trailing bytes
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1",         // a field missing
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,0,9", // one too many
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,2",   // reset is 0 or 1
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,",    // reset cut
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,cut", // a cut line, closed by the next game
+             "2026-01-02 03:04,42,11,7,9,6,6,1,1.0",        // date cut
+             "2026-01-02 03:04:05,-1,11,7,9,6,6,1,1.0",     // negative seed
+             "2026-01-02 03:04:05,42,11,7,9,6,6,2,1.0",     // completed is 0 or 1
+             "2026-01-02 03:04:05,42,11,7,9,7,6,1,1.0",     // more targets hit than there are
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,nan",     // no time
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,-3.0",    // time before the start
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0x",    // trailing bytes
              "\x01\xff garbage",
          }) {
         EXPECT_FALSE(ParseHistoryLine(line).has_value()) << line;
     }
     EXPECT_TRUE(ParseHistoryLine("2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0\r").has_value());
+}
+
+// A game in which F2 reset the counts after the start is marked in the last
+// column and never counts as a best; lines an older game wrote, without that
+// column and under the older header, read as before and as not reset.
+TEST_F(History, AResetGameIsMarkedAndNoBestAndOlderLinesReadAsBefore)
+{
+    const std::string older = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time\n"
+                              "2026-01-02 03:04:05,42,11,7,9,6,6,1,30.000000\n";
+    WriteFile(path, older);
+    HistoryEntry reset = Game(42, true, 20.0);
+    reset.countersReset = true;
+    Append(reset);
+    Append(Game(42, true, 25.0));
+    EXPECT_EQ(ReadFile(path), older + "2026-01-02 03:04:05,42,11,7,9,6,6,1,20.000000,1\n" +
+                                  "2026-01-02 03:04:05,42,11,7,9,6,6,1,25.000000,0\n");
+
+    const HistoryRead read = ReadHistory(path);
+    EXPECT_TRUE(read.warnings.empty());
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_TRUE(read.entries[0].completed);
+    EXPECT_FALSE(read.entries[0].countersReset);
+    EXPECT_DOUBLE_EQ(read.entries[0].seconds, 30.0);
+    EXPECT_TRUE(read.entries[1].countersReset);
+    EXPECT_FALSE(read.entries[2].countersReset);
+    // The reset game is the fastest, and no best.
+    EXPECT_EQ(BestCompletedTime(read.entries, 42), 25.0);
+
+    const std::string report = FormatHistoryReport(read.entries);
+    EXPECT_NE(report.find("        yes      30.000\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("        yes      20.000  F2 reset\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("F2 reset: the counts were reset during the game, which is not a best.\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  seed         42      25.000 s\n"), std::string::npos) << report;
+    EXPECT_EQ(FormatHistoryReport({Game(42, true, 30.0)}).find("F2 reset"), std::string::npos);
+
+    // What the game itself reads at start: the same bests.
+    HistoryBook book(path);
+    book.Load();
+    GameSnapshot faster;
+    faster.completed = true;
+    faster.countersReset = true;
+    faster.seconds = 10.0;
+    const FinishRecord record = book.Record(faster, 42, 11);
+    EXPECT_EQ(record.previousBest, 25.0);
+    EXPECT_FALSE(record.newBest);
+    faster.countersReset = false;
+    EXPECT_EQ(book.Record(faster, 42, 11).previousBest, 25.0) << "the reset game became the best";
 }
 
 // Entries that are no history file: reading gives no games and one warning at

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -69,10 +70,20 @@ TEST(FontAtlas, GlyphsLandOnWholePixelsAndUnknownCharactersDrawAsQuestionMarks)
     EXPECT_EQ(quads[2].s0, quads[3].s0);
 }
 
+// The longest verdict the panel gives.
+HudState NewBestState()
+{
+    HudState state = FinishedState();
+    state.figures = {12.34, 3000, 5000, 7, 7, true, true, true};
+    state.finish = FinishRecord{state.figures, 1299.5, true, 4294967295u, {}};
+    return state;
+}
+
 TEST(HudLayout, EverythingStaysInsideTheWindowAtEveryShape)
 {
-    const HudState state = FinishedState();
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{640, 900}, std::pair{1920, 1080}}) {
+    for (const auto& [width, height, state] :
+         {std::tuple{1280, 720, FinishedState()}, std::tuple{640, 900, FinishedState()},
+          std::tuple{1920, 1080, FinishedState()}, std::tuple{640, 900, NewBestState()}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const HudPicture picture = LayOutHud(state, Font(), width, height);
         for (const Plate& p : picture.plates) {
@@ -124,7 +135,8 @@ TEST(HudLayout, TheMessageLineSitsInTheMiddleThirdAndClearsThePanel)
     EXPECT_LE(messagePlate.y1, panelPlate.y0);
     ASSERT_NE(Find(finished, "F5: next level"), nullptr);
     EXPECT_EQ(Find(finished, "New best!"), nullptr);
-    EXPECT_NE(Find(finished, "10.500 s"), nullptr);
+    EXPECT_NE(Find(finished, "Best on seed 4242: 10.5 s"), nullptr);
+    EXPECT_NE(Find(finished, "Not a best: not every target was hit"), nullptr);
 }
 
 } // namespace

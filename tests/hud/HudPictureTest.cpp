@@ -162,8 +162,8 @@ TEST_F(HudPicture, FinishPanelShowsTheReportAndTheNewBest)
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 1000}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         ExpectAll(Read(width, height, "hud-finish-" + std::to_string(width)),
-                  {"Finished!", "12.340 s", "Completed", "yes", "6/6", "Best on seed 4242", "15.250 s", "New best!",
-                   "F5: next level"});
+                  {"Finished!", "12.340 s", "Completed", "yes", "6/6", "Best on seed 4242: 15.2 s", "2.9 s faster",
+                   "New best!", "F5: next level"});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "hud/HudState.h"
 
+#include "hud/FinishPanel.h"
+
 #include "game/GameHistory.h"
 #include "game/GameSession.h"
 #include "support/TestSupport.h"
@@ -243,6 +245,79 @@ TEST_F(HudStateGame, EachFinishIsRecordedOnceAndComparedWithTheSeedsBest)
     NewLevel();
     Frame();
     EXPECT_FALSE(state.finish.has_value());
+}
+
+// What the finish panel says of the game against the seed's best, game after
+// game on one history: the first completed game, faster, slower, incomplete,
+// and one in which F2 reset the counts (recorded with its mark).
+TEST_F(HudStateGame, TheFinishPanelComparesWithTheBestAndSaysWhyAGameIsNone)
+{
+    using Tone = VerdictLine::Tone;
+    const auto verdict = [this] {
+        std::vector<std::pair<std::string, Tone>> lines;
+        for (const VerdictLine& line : FinishVerdict(*state.finish, game->Seed())) {
+            lines.emplace_back(line.text, line.tone);
+        }
+        return lines;
+    };
+    using Lines = std::vector<std::pair<std::string, Tone>>;
+    testing::internal::CaptureStdout();
+    Play(10.0, 2, 2);
+    EXPECT_EQ(verdict(), (Lines{{"No completed game on seed 4242 yet", Tone::Plain},
+                                {"Not a best: not every target was hit", Tone::Plain}}));
+    Play(48.5, 3, 3);
+    EXPECT_EQ(verdict(), (Lines{{"First completed game on seed 4242", Tone::Praise}}));
+    Play(45.3, 3, 3);
+    EXPECT_EQ(verdict(), (Lines{{"Best on seed 4242: 48.5 s, this game 3.2 s faster: New best!", Tone::Praise}}));
+    Play(50.0, 3, 4);
+    EXPECT_EQ(verdict(), (Lines{{"Best on seed 4242: 45.3 s, this game 4.7 s slower", Tone::Plain}}));
+    // A near miss shows what tenths would round away.
+    Play(45.32, 3, 3);
+    EXPECT_EQ(verdict(), (Lines{{"Best on seed 4242: 45.300 s, this game 0.020 s slower", Tone::Plain}}));
+
+    // F2 before the start loses nothing of the game: no mark.
+    NewLevel();
+    Frame();
+    game->ResetCounters();
+    Start();
+    for (int id = 1; id <= 3; ++id) {
+        stats().RegisterHit(id);
+    }
+    Wait(40.0);
+    Finish();
+    Frame();
+    EXPECT_FALSE(state.finish->figures.countersReset);
+    EXPECT_TRUE(state.finish->newBest);
+
+    // F2 mid-game: faster, every target hit after it, and still no best.
+    NewLevel();
+    Frame();
+    Start();
+    stats().RegisterHit(1);
+    stats().shotCount = 5;
+    game->ResetCounters();
+    stats().RegisterHit(2);
+    stats().RegisterHit(3);
+    stats().shotCount = 2;
+    Wait(20.0);
+    Finish();
+    Frame();
+    ASSERT_TRUE(state.finish->figures.countersReset);
+    EXPECT_FALSE(state.finish->newBest);
+    EXPECT_EQ(verdict(), (Lines{{"Best on seed 4242: 40.0 s", Tone::Plain},
+                                {"Not a best: F2 reset the counts during this game", Tone::Plain}}));
+    // A new level's game starts unmarked.
+    Play(41.0, 3, 3);
+    EXPECT_FALSE(state.finish->figures.countersReset);
+    EXPECT_EQ(state.finish->previousBest, 40.0);
+    testing::internal::GetCapturedStdout();
+
+    const HistoryRead history = ReadHistory(game->History().Path());
+    ASSERT_EQ(history.entries.size(), 8u);
+    EXPECT_FALSE(history.entries[5].countersReset);
+    EXPECT_TRUE(history.entries[6].countersReset);
+    EXPECT_EQ(history.entries[6].shots, 2u);
+    EXPECT_FALSE(history.entries[7].countersReset);
 }
 
 TEST_F(HudStateGame, TheBestsOfEarlierRunsAreReadOnceBeforePlay)

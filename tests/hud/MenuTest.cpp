@@ -284,6 +284,10 @@ TEST(MenuLayoutTest, EveryPageFitsTheSmallestWindowAndItsItemsCanBeHit)
     for (std::uint32_t i = 0; i < 40; ++i) {
         history.push_back({"2026-12-17 22:31:05", 4000000000u + i, 10, 12, 20, 7, 7, true, 123.456});
     }
+    // The games listed last carry the reset mark, the longest line of all.
+    for (std::size_t i = 30; i < history.size(); ++i) {
+        history[i].countersReset = true;
+    }
     menu.bestLines = PersonalBestLines(history);
     ASSERT_EQ(menu.bestLines.size(), 2 + bestSeedRows + 1 + lastGameRows);
     for (const std::string page : {"Resume", "Play a seed", "Settings", "Personal bests", "Controls"}) {
@@ -310,6 +314,10 @@ TEST(MenuLayoutTest, EveryPageFitsTheSmallestWindowAndItsItemsCanBeHit)
                 }
             }
             EXPECT_FALSE(HitMenu(laid, 1.0, 1.0).has_value());
+            for (const TextLine& line : laid.picture.lines) {
+                EXPECT_GE(line.x, 0.0f) << line.text;
+                EXPECT_LE(line.x + font.TextWidth(line.text), static_cast<float>(width)) << line.text;
+            }
         }
     }
 }
@@ -360,6 +368,15 @@ TEST(PersonalBestsTest, BestPerSeedNewestSeedsFirstThenTheLastGames)
                                               "  2026-12-02 10:00\tseed 9  40.000 s  7/7  completed",
                                               "  2026-12-01 10:00\tseed 7  50.000 s  7/7  completed",
                                           }));
+
+    // A game F2 reset is listed with its mark and is no best, however fast.
+    HistoryEntry reset = game("2026-12-06 10:00:00", 9, true, 20.0);
+    reset.countersReset = true;
+    std::vector<HistoryEntry> withReset = history;
+    withReset.push_back(reset);
+    const std::vector<std::string> lines = PersonalBestLines(withReset);
+    EXPECT_EQ(lines[2], "  seed 9\t40.000 s");
+    EXPECT_EQ(lines[4], "  2026-12-06 10:00\tseed 9  20.000 s  7/7  completed  F2 reset");
 }
 
 // "Tab: menu" shows for the first seconds of every level, and behind the open
@@ -377,14 +394,30 @@ TEST(MenuLayoutTest, HintForTheFirstSecondsAndOnlyCornersBehindTheMenu)
     const auto has = [](const std::vector<std::string>& all, const std::string& text) {
         return std::find(all.begin(), all.end(), text) != all.end();
     };
+    const std::string instruction = "Shoot the targets, then reach the goal room";
     HudState state;
     state.Update({}, 7, 100.0, 0.016);
     EXPECT_TRUE(has(texts(state), "Tab: menu"));
+    // What to do shows with it, one line above it in the same plate, and leaves
+    // the message line to the game's events.
+    const HudPicture first = LayOutHud(state, font, 1280, 720);
+    ASSERT_TRUE(has(texts(state), instruction));
+    const auto line = [&first](const std::string& text) {
+        return *std::find_if(first.lines.begin(), first.lines.end(),
+                             [&text](const TextLine& l) { return l.text == text; });
+    };
+    EXPECT_NEAR(line("Tab: menu").y - line(instruction).y, font.lineHeight, 0.5f);
+    EXPECT_GT(line(instruction).y, 720.0f * 2.0f / 3.0f);
+    state.OnGameStarted();
+    EXPECT_TRUE(has(texts(state), instruction));
+    EXPECT_TRUE(has(texts(state), "Here you go!"));
     state.Update({}, 7, 100.0 + HudState::hintSeconds + 0.1, 0.016);
     EXPECT_FALSE(has(texts(state), "Tab: menu"));
+    EXPECT_FALSE(has(texts(state), instruction));
     state.OnNewLevel(8);
     state.Update({}, 8, 200.0, 0.016);
     EXPECT_TRUE(has(texts(state), "Tab: menu")) << "every level shows it again";
+    EXPECT_TRUE(has(texts(state), instruction)) << "every game says it again";
 
     state.Say("Clear Hits / Reset Game Stats");
     state.behindMenu = true;
@@ -392,6 +425,7 @@ TEST(MenuLayoutTest, HintForTheFirstSecondsAndOnlyCornersBehindTheMenu)
     EXPECT_TRUE(has(behind, "Time"));
     EXPECT_TRUE(has(behind, "Seed"));
     EXPECT_FALSE(has(behind, "Tab: menu"));
+    EXPECT_FALSE(has(behind, instruction));
     EXPECT_FALSE(has(behind, "Clear Hits / Reset Game Stats"));
 }
 

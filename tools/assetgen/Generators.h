@@ -14,6 +14,7 @@ void GenerateContainer(AssetWriter& writer);
 void GenerateSuit(AssetWriter& writer);
 void GenerateDebugLight(AssetWriter& writer);
 void GenerateHitSphere(AssetWriter& writer);
+void GenerateGoalSign(AssetWriter& writer);
 void GenerateSounds(AssetWriter& writer);
 
 // Writes the colour map, the normal map made from the relief and, when the

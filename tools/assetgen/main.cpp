@@ -94,6 +94,7 @@ int main(int argc, char** argv)
                    {"suit", GenerateSuit},
                    {"debug light", GenerateDebugLight},
                    {"hit sphere", GenerateHitSphere},
+                   {"goal sign", GenerateGoalSign},
                    {"sounds", GenerateSounds}},
                   AssetWriter(assetFolder),
                   {}};
