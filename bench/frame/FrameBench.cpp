@@ -469,8 +469,8 @@ class FrameBench {
         UseFloor(10);
         Settings::Instance().shadowMode = 2;
         renderer.renderEveryShadowMap = false;
-        const Level::SceneRoom& start = Level::Scene::Instance().rooms.front();
-        const glm::vec3 eye(start.room.centre[0], 0.0f, start.room.centre[2]);
+        const Level::SceneRoom& startRoom = Level::Scene::Instance().rooms.front();
+        const glm::vec3 eye(startRoom.room.centre[0], 0.0f, startRoom.room.centre[2]);
         Renderer::OpenGL::Camera& camera = *renderer.camera;
         camera.position = eye;
         for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
