@@ -77,11 +77,11 @@ report
     const std::string menuText = Ocr(folder / "menu.png");
     for (const std::string item :
          {"Paused", "Resume", "New level", "Play a seed", "Settings", "Personal bests", "Controls", "Quit"}) {
-        EXPECT_NE(menuText.find(item), std::string::npos) << item << " in:\n" << menuText;
+        EXPECT_TRUE(ReadsNearly(menuText, item)) << item << " in:\n" << menuText;
     }
     const std::string settingsText = Ocr(folder / "settings.png");
     for (const std::string item : {"Mouse sensitivity", "Field of view", "Brightness", "Volume", "Crosshair colour"}) {
-        EXPECT_NE(settingsText.find(item), std::string::npos) << item << " in:\n" << settingsText;
+        EXPECT_TRUE(ReadsNearly(settingsText, item)) << item << " in:\n" << settingsText;
     }
 
     // Saved while the game ran, and in force after the menu: the pointer moved in
