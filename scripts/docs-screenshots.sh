@@ -4,7 +4,8 @@
 #    seed 1 (the floor of docs/floorplan.png), and the floor plan itself;
 #  - the level pictures (level-*.png, seed 1234) with scripts/level-screenshots.sh,
 #    among them level-room.png, a room with a target and its shadow;
-#  - hud-play.png and hud-finish.png (seed 1) with bench/hud's hud_screenshots;
+#  - hud-play.png (seed 1) with bench/hud's hud_screenshots, and hud-finish.png
+#    (seed 1, a completed game faster than the best before it) with way_screenshots;
 #  - render-scale-*.png: the start room of seed 1234 at rnd_scale 1, 0.5, 0.25;
 #  - docs/assets-contact-sheet.png, the generated textures and models.
 # Run it after changes that alter what the game shows. How far the walks go
@@ -16,7 +17,7 @@ root=$(pwd)
 shots=docs/screenshots
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORAX_BUILD_BENCH=ON >/dev/null
-cmake --build build -j"$(nproc)" --target quorax floorplan hud_screenshots quorax_contact_sheet
+cmake --build build -j"$(nproc)" --target quorax floorplan hud_screenshots way_screenshots quorax_contact_sheet
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +34,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh scripts/level-screenshots.sh build "$s
 
 mkdir -p "$work/hud"
 (cd "$work/hud" && xvfb-run -a -s "-screen 0 1600x1000x24" "$root/build/bench/hud/hud_screenshots" "$root/$shots")
+# The finish panel as a player sees it after a whole game that beat the best.
+mkdir -p "$work/way/shots"
+(cd "$work/way" && xvfb-run -a -s "-screen 0 1600x1000x24" "$root/build/bench/hud/way_screenshots" "$work/way/shots")
+cp "$work/way/shots/way-finish-faster.png" "$shots/hud-finish.png"
 
 # The start room at three render scales: the game itself, HUD and all, a few
 # seconds after its first frame.

@@ -58,7 +58,8 @@ std::string HudState::Hint() const
 
 std::string HudState::Instruction() const
 {
-    return now < hintUntil ? "Shoot the targets, then reach the goal room" : std::string();
+    // A game finished within the first seconds has nothing left to do.
+    return now < hintUntil && !figures.finished ? "Shoot the targets, then reach the goal room" : std::string();
 }
 
 void HudState::OnGameStarted()

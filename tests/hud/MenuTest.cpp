@@ -418,6 +418,11 @@ TEST(MenuLayoutTest, HintForTheFirstSecondsAndOnlyCornersBehindTheMenu)
     state.Update({}, 8, 200.0, 0.016);
     EXPECT_TRUE(has(texts(state), "Tab: menu")) << "every level shows it again";
     EXPECT_TRUE(has(texts(state), instruction)) << "every game says it again";
+    GameFigures finished;
+    finished.finished = true;
+    state.Update(finished, 8, 201.0, 0.016);
+    EXPECT_FALSE(has(texts(state), instruction)) << "a finished game has nothing left to do";
+    state.Update({}, 8, 202.0, 0.016);
 
     state.Say("Clear Hits / Reset Game Stats");
     state.behindMenu = true;
