@@ -7,6 +7,7 @@
 #  - hud-play.png (seed 1) with bench/hud's hud_screenshots, and hud-finish.png
 #    (seed 1, a completed game faster than the best before it) with way_screenshots;
 #  - render-scale-*.png: the start room of seed 1234 at rnd_scale 1, 0.5, 0.25;
+#  - menu-main.png, menu-settings.png, menu-bests.png with scripts/menu-screenshots.sh;
 #  - docs/assets-contact-sheet.png, the generated textures and models.
 # Run it after changes that alter what the game shows. How far the walks go
 # depends on the frame times, so looking-back.png and level-room.png vary from
@@ -38,6 +39,10 @@ mkdir -p "$work/hud"
 mkdir -p "$work/way/shots"
 (cd "$work/way" && xvfb-run -a -s "-screen 0 1600x1000x24" "$root/build/bench/hud/way_screenshots" "$work/way/shots")
 cp "$work/way/shots/way-finish-faster.png" "$shots/hud-finish.png"
+
+mkdir -p "$work/menu"
+xvfb-run -a -s "-screen 0 1280x720x24" sh scripts/menu-screenshots.sh build "$work/menu"
+cp "$work/menu/menu-main.png" "$work/menu/menu-settings.png" "$work/menu/menu-bests.png" "$shots/"
 
 # The start room at three render scales: the game itself, HUD and all, a few
 # seconds after its first frame.

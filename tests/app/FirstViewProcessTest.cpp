@@ -23,10 +23,16 @@ namespace fs = std::filesystem;
 using namespace oru::quor::Testing;
 
 // Starts run one after the other, about 20 s each on the shared machine in a
-// Release build and longer under the sanitizers: five, not the twenty a person
-// would try. With the pointer moving while the game loads, the view jumped at
+// Release build and longer under the sanitizers: five in the suite, and as many
+// as QUORAX_FIRST_VIEW_STARTS says when a longer loop is wanted (20 as a person
+// would try). With the pointer moving while the game loads, the view jumped at
 // every start before the cursor was captured at the focus.
-constexpr int starts = 5;
+int Starts()
+{
+    const char* wanted = std::getenv("QUORAX_FIRST_VIEW_STARTS");
+    const int count = wanted != nullptr ? std::atoi(wanted) : 0;
+    return count > 0 ? count : 5;
+}
 
 // An X server of 1920x1080 for the game of one start, used as DISPLAY until it
 // goes (then the test's own display again).
@@ -110,6 +116,7 @@ report
 nudge 40
 report
 )sh";
+    const int starts = Starts();
     for (int start = 0; start < starts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         const OwnDisplay display(folder);
