@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <array>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -18,6 +19,25 @@ namespace {
 constexpr GLsizei infoLogSize = 1024;
 // The longest of the game's sources is a few KiB.
 constexpr std::size_t shaderFileLimit = 1024 * 1024;
+// Far more than the game's sources need; a file that includes itself stops here.
+constexpr int maxIncludeDepth = 8;
+
+// The file name of a line #include "name" (spaces allowed around its parts), or
+// an empty string for any other line.
+std::string IncludedName(const std::string& line)
+{
+    std::size_t at = line.find_first_not_of(" \t");
+    const std::string directive = "#include";
+    if (at == std::string::npos || line.compare(at, directive.size(), directive) != 0) {
+        return std::string();
+    }
+    at = line.find_first_not_of(" \t", at + directive.size());
+    if (at == std::string::npos || line[at] != '"') {
+        return std::string();
+    }
+    const std::size_t end = line.find('"', at + 1);
+    return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
+}
 } // namespace
 
 Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines)
@@ -123,12 +143,45 @@ void Shader::SetMat4(std::string name, glm::mat4 value) const
 std::string Shader::ReadSourceFile(const std::string& path)
 {
     std::string source;
+    return ReadExpandedSource(path, 0, source) ? source : std::string();
+}
+
+bool Shader::ReadExpandedSource(const std::string& path, int depth, std::string& source)
+{
+    std::string text;
     std::string error;
-    if (ReadRegularFile(path, shaderFileLimit, source, error) != FileRead::Read) {
+    if (ReadRegularFile(path, shaderFileLimit, text, error) != FileRead::Read) {
         ReportError("ERROR opneing shader file: " + path + " (" + error + ")");
-        return std::string();
+        return false;
     }
-    return source;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    source.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const std::string name = IncludedName(line);
+        if (name.empty()) {
+            source += line + '\n';
+            continue;
+        }
+        const std::string includedPath = (folder / name).string();
+        if (depth + 1 > maxIncludeDepth) {
+            ReportError("ERROR opneing shader file: " + includedPath + " (included more than " +
+                        std::to_string(maxIncludeDepth) + " files deep)");
+            return false;
+        }
+        std::string included;
+        if (!ReadExpandedSource(includedPath, depth + 1, included)) {
+            return false;
+        }
+        // The included lines count as a source string of their own; the lines
+        // after them get their own numbers back.
+        source += "#line 1 " + std::to_string(depth + 1) + "\n" + included;
+        source += "#line " + std::to_string(lineNumber + 1) + " " + std::to_string(depth) + "\n";
+    }
+    return true;
 }
 
 std::uint32_t Shader::CompileStage(const std::string& source, std::uint32_t stageType)

@@ -18,7 +18,10 @@ class Shader {
     Shader() = default;
     // Full paths. An empty geometry path builds a two-stage program. defines
     // (lines such as "#define NAME 1\n") go into every stage right after its
-    // first line, the #version line.
+    // first line, the #version line. A line #include "name" in a source is
+    // replaced by the file of that name in the source's folder, so programs share
+    // code such as their lighting; the compiler's messages count an included
+    // file's lines as source string 1, 2, ... and the including file's as before.
     Shader(std::string vertexPath, std::string fragmentPath, std::string geometryPath, std::string defines = {});
     ~Shader();
 
@@ -46,7 +49,12 @@ class Shader {
 
     std::uint32_t id = 0;
 
+    // The file's source with its #include lines replaced (see Shader); empty
+    // when it or a file it includes cannot be read, which is reported.
     static std::string ReadSourceFile(const std::string& path);
+    // The same into source; false when a file cannot be read. depth counts the
+    // files that include this one.
+    static bool ReadExpandedSource(const std::string& path, int depth, std::string& source);
     static std::string WithDefines(std::string source, const std::string& defines);
     static std::uint32_t CompileStage(const std::string& source, std::uint32_t stageType);
     static void CheckCompileErrors(std::uint32_t stage);

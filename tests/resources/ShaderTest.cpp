@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -248,6 +249,61 @@ TEST_F(ShaderBuild, DefinesGoRightAfterTheVersionLineAndKeepTheFilesLineNumbers)
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("0:4("), std::string::npos) << printed;
     EXPECT_FALSE(Shader().Linked());
+}
+
+TEST_F(ShaderBuild, AnIncludedFileIsCompiledInAndMessagesKeepEachFilesLineNumbers)
+{
+    // Line 3 of the included file is wrong with BREAK_SHARED defined, line 5 of
+    // the including file, after the include, with BREAK_OWN.
+    WriteFile(folder / "shared.glsl", "uniform vec3 tint;\n#ifdef BREAK_SHARED\nint y = ;\n#endif\n"
+                                      "vec3 Tinted(vec3 c) { return c * tint; }\n");
+    WriteFile(folder / "including.fs.glsl", "#version 330 core\nout vec4 FragColor;\n  #include \"shared.glsl\"\n"
+                                            "#ifdef BREAK_OWN\nint x = ;\n#endif\n"
+                                            "void main() { FragColor = vec4(Tinted(vec3(1.0)), 1.0); }\n");
+    const fs::path vertex = folder / "good.vs.glsl";
+    const fs::path fragment = folder / "including.fs.glsl";
+    Shader shader;
+    EXPECT_EQ(Build(shader, vertex, fragment), "");
+    ASSERT_TRUE(shader.Linked());
+    EXPECT_GE(glGetUniformLocation(shader.Id(), "tint"), 0) << "the included uniform is the program's";
+
+    for (const auto& [define, where] : {std::pair{"BREAK_SHARED", "1:3("}, std::pair{"BREAK_OWN", "0:5("}}) {
+        ::testing::internal::CaptureStdout();
+        shader = Shader(vertex, fragment, "", std::string("#define ") + define + "\n");
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find(where), std::string::npos) << define << ":\n" << printed;
+        EXPECT_FALSE(shader.Linked());
+    }
+}
+
+TEST_F(ShaderBuild, AnIncludeThatCannotBeReadIsNamedAndNothingLinks)
+{
+    struct Case {
+        const char* name;
+        std::string included;   // the file the fragment stage includes
+        std::string content;    // what that file holds; empty: it is not written
+        std::string reason;     // the message's reason
+    };
+    const std::vector<Case> cases{
+        {"missing", "absent.glsl", "", "No such file or directory"},
+        {"includes itself", "loop.glsl", "#include \"loop.glsl\"\n", "included more than 8 files deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.empty()) {
+            WriteFile(folder / c.included, c.content);
+        }
+        WriteFile(folder / "including.fs.glsl",
+                  "#version 330 core\n#include \"" + c.included + "\"\nout vec4 FragColor;\n"
+                  "void main() { FragColor = vec4(1.0); }\n");
+        Shader shader;
+        const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "including.fs.glsl");
+        EXPECT_NE(printed.find("ERROR opneing shader file: " + (folder / c.included).string() + " (" + c.reason +
+                               ")\n"),
+                  std::string::npos)
+            << printed;
+        EXPECT_FALSE(shader.Linked());
+    }
 }
 
 } // namespace

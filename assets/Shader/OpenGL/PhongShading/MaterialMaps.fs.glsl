@@ -9,34 +9,8 @@
 // The renderer tells which with the bool "useMaterialMaps" (the model's
 // hasMaterialMaps); left unset, the plain "texture_diffuse1" is read.
 
-// A room gets its own light or borrows those of the rooms it links to; no room
-// of a generated floor reaches this many.
-#define MAX_POINT_LIGHTS 8
-
-// The renderer builds variants of this program with some switches fixed by a
-// define: FIXED_SHADOWS (0-3), FIXED_NORMAL_MAPPING (0 or 1), FIXED_LIGHT_COUNT
-// (0-8). The software rasterizer runs both sides of every branch, so the code a
-// switch turns off only stops costing when it is left out of the program. It
-// also reads a light picked by a loop counter lane by lane, which costs more
-// than the light's whole lighting; with a fixed count the loop unrolls into
-// fixed entries, and the first light's shadow, asked for under "i == 0", is
-// computed once. Without the defines the uniforms decide, and both ways compute
-// the same colours.
-#ifdef FIXED_SHADOWS
-#define SHADOWS FIXED_SHADOWS
-#else
-#define SHADOWS shadows
-#endif
-#ifdef FIXED_NORMAL_MAPPING
-#define NORMAL_MAPPING FIXED_NORMAL_MAPPING
-#else
-#define NORMAL_MAPPING useNormalMapping
-#endif
-#ifdef FIXED_LIGHT_COUNT
-#define LIGHT_COUNT FIXED_LIGHT_COUNT
-#else
-#define LIGHT_COUNT min(NR_POINTLIGHTS_SET, MAX_POINT_LIGHTS)
-#endif
+// What both lighting programs share: the lights, shadow and tone curve.
+#include "Lighting.glsl"
 
 struct Material {
     sampler2D texture_diffuse1;
@@ -45,146 +19,13 @@ struct Material {
     float shininess;
 };
 
-struct PointLight {
-    vec3 position;
-    vec3 ambient;
-    vec3 diffuse;
-    float constant;
-    float linear;
-    float quadratic;
-};
-
-in VS_OUT {
-    vec3 FragPos;
-    vec3 Normal;
-    vec2 TexCoords;
-    vec3 Tangent;
-    vec3 Bitangent;
-} fs_in;
-
-out vec4 FragColor;
-
 uniform Material material;
 uniform bool useMaterialMaps;
-uniform PointLight pointLights[MAX_POINT_LIGHTS];
-uniform int NR_POINTLIGHTS_SET;
-uniform vec3 viewPos;
-uniform float exposure; // the player's brightness, rnd_exposure
-// Per light, what a world unit counts for in its falloff in the room being
-// drawn: the light fades over the way it has to reach across the room, not
-// over world units (the renderer's LightFalloff says how). 0: no falloff.
-uniform float lightFalloff[MAX_POINT_LIGHTS];
 // Light the hi-vis paint gives off, as a share of its own colour; 0: none.
 uniform float hiVisGlow;
 
-uniform bool useDrawColor; // set per mesh for meshes without textures
-uniform vec3 drawColor;
-uniform vec3 addedColor;   // (0, 1, 0) once the target is hit
-uniform sampler2D texture_diffuse1;
-uniform int useNormalMapping;
-
 // Specular strength of models that bring no specular map.
 const vec3 plainSpecular = vec3(0.2);
-
-// Shadows: 0 none, 1 one hard lookup, 2 soft (one filtered comparison), 3 shadow-depth view.
-uniform int shadows;
-uniform samplerCube depthMap; // distance to lightPos[0] / far_plane
-// The same map read as a filtered comparison (soft shadows): the renderer binds
-// it with a comparing, linear sampler to a unit of its own.
-uniform samplerCubeShadow depthMapFiltered;
-uniform float far_plane;
-uniform vec3 lightPos[MAX_POINT_LIGHTS];
-
-// Half a texel of a 1024-wide cube face, in radians at the face centre: how far
-// a fragment's direction can be from the texel whose depth it reads.
-const float halfTexelAngle = 1.0 / 1024.0;
-// The soft lookup compares with texels up to one texel away from its direction,
-// where a surface seen at an angle lies this many times the single lookup's
-// bias farther or nearer.
-const float filteredBiasScale = 2.0;
-// Distance range of the shadow-depth view, in world units (about a room).
-const float depthViewRange = 25.0;
-
-// As on the room's surfaces (basic.fs.glsl says why).
-const float fillStrength = 0.3;
-const float fillAway = 0.3;
-const float diffuseWrap = 0.3;
-
-vec3 SurfaceNormal(vec3 geometric)
-{
-    if (NORMAL_MAPPING == 0 || !useMaterialMaps || dot(fs_in.Tangent, fs_in.Tangent) < 1e-8 ||
-        dot(fs_in.Bitangent, fs_in.Bitangent) < 1e-8) {
-        return geometric;
-    }
-    vec3 tangent = normalize(fs_in.Tangent - dot(fs_in.Tangent, geometric) * geometric);
-    vec3 bitangent = normalize(fs_in.Bitangent);
-    vec3 mapped = texture(material.texture_normal1, fs_in.TexCoords).rgb * 2.0 - 1.0;
-    return normalize(mat3(tangent, bitangent, geometric) * mapped);
-}
-
-// Distance the stored depth may lag behind the receiver: the depth changes by
-// about distance * angle * tan(incidence) across the texel a lookup lands on.
-float DepthBias(float distanceToLight, float cosIncidence)
-{
-    float c = clamp(cosIncidence, 0.05, 1.0);
-    float tanIncidence = sqrt(1.0 - c * c) / c;
-    return distanceToLight * halfTexelAngle * 1.5 * tanIncidence + 0.01;
-}
-
-// 1 where the first light's view of the fragment is blocked, 0 where it is not.
-float HardShadow(vec3 fromLight, float distanceToLight, float bias)
-{
-    float closest = texture(depthMap, fromLight).r * far_plane;
-    return distanceToLight - bias > closest ? 1.0 : 0.0;
-}
-
-// One filtered comparison: the sampler compares the receiver's distance with
-// the four texels around its direction and blends the answers by where the
-// direction falls between them, an edge about two texels wide. On the software
-// rasterizer it costs about half of the four nearest taps it replaced, and
-// gives their picture but for a texel's width along shadow edges and in inside
-// corners.
-float SoftShadow(vec3 fromLight, float distanceToLight, float bias)
-{
-    float reference = (distanceToLight - filteredBiasScale * bias) / far_plane;
-    return 1.0 - texture(depthMapFiltered, vec4(fromLight, reference));
-}
-
-float ShadowOfFirstLight(vec3 normal)
-{
-    vec3 fromLight = fs_in.FragPos - lightPos[0];
-    float distanceToLight = max(length(fromLight), 1e-4);
-    float cosIncidence = dot(normal, -fromLight / distanceToLight);
-    if (cosIncidence <= 0.0) {
-        return 0.0; // facing away: the light does not reach it anyway
-    }
-    float bias = DepthBias(distanceToLight, cosIncidence);
-    if (SHADOWS == 1) {
-        return HardShadow(fromLight, distanceToLight, bias);
-    }
-    return SoftShadow(fromLight, distanceToLight, bias);
-}
-
-vec3 ShadowDepthView(vec3 normal)
-{
-    if (LIGHT_COUNT < 1) {
-        return vec3(0.0);
-    }
-    vec3 fromLight = fs_in.FragPos - lightPos[0];
-    float distanceToLight = max(length(fromLight), 1e-4);
-    float closest = texture(depthMap, fromLight).r; // as stored: distance / far_plane
-    vec3 grey = vec3(clamp(closest * far_plane / depthViewRange, 0.0, 1.0));
-    float bias = DepthBias(distanceToLight, abs(dot(normal, fromLight / distanceToLight)));
-    // Red where the single lookup finds the fragment behind something.
-    return distanceToLight - bias > closest * far_plane ? mix(grey, vec3(1.0, 0.0, 0.0), 0.5) : grey;
-}
-
-// The light's falloff at this distance, scaled to the room (see lightFalloff).
-float Attenuation(PointLight light, float distanceToLight, float falloff)
-{
-    float d = distanceToLight * falloff;
-    return 1.0 / (light.constant + light.linear * d + light.quadratic * d * d);
-}
 
 // One light's diffuse and specular light, and its share of the fill (fillShare
 // of its ambient).
@@ -195,26 +36,14 @@ vec3 PointLightContribution(PointLight light, float falloff, vec3 normal, vec3 v
     float distanceToLight = length(toLight);
     vec3 lightDirection = toLight / max(distanceToLight, 1e-4);
     float facing = dot(normal, lightDirection);
-    float diffuseAmount = max((facing + diffuseWrap) * (1.0 / (1.0 + diffuseWrap)), 0.0);
+    float diffuseAmount = WrappedDiffuse(facing);
     vec3 reflected = reflect(-lightDirection, normal);
     float specularAmount = pow(max(dot(viewDirection, reflected), 0.0), max(material.shininess, 1.0));
 
     vec3 diffuse = light.diffuse * diffuseAmount * albedo;
     vec3 specular = light.diffuse * specularAmount * specularColour;
-    vec3 fill = light.ambient * albedo * (fillShare * mix(fillAway, 1.0, 0.5 + 0.5 * facing));
+    vec3 fill = light.ambient * albedo * (fillShare * FillFacing(facing));
     return fill + Attenuation(light, distanceToLight, falloff) * (1.0 - shadow) * (diffuse + specular);
-}
-
-// As on the room's surfaces: colour maps hold sRGB colours.
-vec3 SrgbToLinear(vec3 colour)
-{
-    return colour * colour;
-}
-
-// The room's filmic curve (basic.fs.glsl).
-vec3 ToneMap(vec3 colour)
-{
-    return (colour * (2.51 * colour + 0.03)) / (colour * (2.43 * colour + 0.59) + 0.14);
 }
 
 void main()
@@ -240,7 +69,7 @@ void main()
         albedo = SrgbToLinear(texture(texture_diffuse1, fs_in.TexCoords).rgb);
         specularColour = plainSpecular;
     }
-    vec3 normal = SurfaceNormal(geometricNormal);
+    vec3 normal = SurfaceNormal(geometricNormal, useMaterialMaps, material.texture_normal1);
     vec3 viewDirection = normalize(viewPos - fs_in.FragPos);
 
     int lightCount = LIGHT_COUNT;
