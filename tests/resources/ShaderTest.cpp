@@ -280,9 +280,9 @@ TEST_F(ShaderBuild, AnIncludeThatCannotBeReadIsNamedAndNothingLinks)
 {
     struct Case {
         const char* name;
-        std::string included;   // the file the fragment stage includes
-        std::string content;    // what that file holds; empty: it is not written
-        std::string reason;     // the message's reason
+        std::string included; // the file the fragment stage includes
+        std::string content;  // what that file holds; empty: it is not written
+        std::string reason;   // the message's reason
     };
     const std::vector<Case> cases{
         {"missing", "absent.glsl", "", "No such file or directory"},
@@ -293,14 +293,14 @@ TEST_F(ShaderBuild, AnIncludeThatCannotBeReadIsNamedAndNothingLinks)
         if (!c.content.empty()) {
             WriteFile(folder / c.included, c.content);
         }
-        WriteFile(folder / "including.fs.glsl",
-                  "#version 330 core\n#include \"" + c.included + "\"\nout vec4 FragColor;\n"
-                  "void main() { FragColor = vec4(1.0); }\n");
+        WriteFile(folder / "including.fs.glsl", "#version 330 core\n#include \"" + c.included +
+                                                    "\"\nout vec4 FragColor;\n"
+                                                    "void main() { FragColor = vec4(1.0); }\n");
         Shader shader;
         const std::string printed = Build(shader, folder / "good.vs.glsl", folder / "including.fs.glsl");
-        EXPECT_NE(printed.find("ERROR opneing shader file: " + (folder / c.included).string() + " (" + c.reason +
-                               ")\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            printed.find("ERROR opneing shader file: " + (folder / c.included).string() + " (" + c.reason + ")\n"),
+            std::string::npos)
             << printed;
         EXPECT_FALSE(shader.Linked());
     }
