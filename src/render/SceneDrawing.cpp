@@ -2,6 +2,7 @@
 
 #include "level/Scene.h"
 #include "render/DebugDrawing.h"
+#include "render/HitMarkerSpots.h"
 #include "render/RoomLighting.h"
 #include "render/RoomBounds.h"
 #include "render/ShadowMaps.h"
@@ -202,7 +203,9 @@ void SceneDrawing::DrawHitMarkers(const FrameState& frame, const std::vector<glm
     simple.Use();
     simple.SetMat4("view", frame.view);
     simple.SetMat4("projection", frame.projection);
-    for (const glm::vec3& point : markers) {
+    // The marker model is a unit sphere about its origin.
+    const float radius = std::max({marker.scale.x, marker.scale.y, marker.scale.z});
+    for (const glm::vec3& point : MarkerSpotsToDraw(markers, frame.projection * frame.view, radius)) {
         simple.SetMat4("model", glm::scale(glm::translate(glm::mat4(1.0f), point), marker.scale));
         for (const Resources::Mesh& mesh : marker.meshes) {
             mesh.Draw(simple.Id(), 0, marker.hasMaterialMaps);
