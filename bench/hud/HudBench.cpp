@@ -168,7 +168,10 @@ int main(int argc, char** argv)
         hud.state.seed = 4242;
         hud.state.framesPerSecond = 60.0;
         hud.state.figures = {12.3, 30, 41, 9, 10, true, true, false};
-        hud.state.finish = oru::quor::Hud::FinishRecord{hud.state.figures, 40.5, false};
+        oru::quor::Hud::FinishRecord finish;
+        finish.figures = hud.state.figures;
+        finish.previousBest = 40.5;
+        hud.state.finish = finish;
         hud.state.Say("Game Stats Hit Ration: 30/41 Target Completion Ratio: 9/10 Completed: no Time: 12.300000");
 
         Frames(&hud, 20);

@@ -219,7 +219,10 @@ void OpenGLRenderer::MovePlayer(const FrameState& frame)
     const auto test = [&](const glm::vec3& position) {
         if (firstStep) {
             firstStep = false;
-            return Collision::StepContacts{collisionManager->contactNormals, false, collisionManager->contactPush};
+            Collision::StepContacts first;
+            first.normals = collisionManager->contactNormals;
+            first.pushOut = collisionManager->contactPush;
+            return first;
         }
         Collision::StepContacts contacts = collisionManager->TestStep(position, freeFly, !game.Finished());
         game.ApplyOverlaps(contacts.overlaps);

@@ -157,7 +157,11 @@ TEST_F(HudPicture, FinishPanelShowsTheReportAndTheNewBest)
     hud.state.figures.completed = true;
     hud.state.figures.targetsHit = 6;
     hud.state.figures.targets = 6;
-    hud.state.finish = FinishRecord{hud.state.figures, 15.25, true};
+    FinishRecord finish;
+    finish.figures = hud.state.figures;
+    finish.previousBest = 15.25;
+    finish.newBest = true;
+    hud.state.finish = finish;
     hud.state.Say("Finished!");
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 1000}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
