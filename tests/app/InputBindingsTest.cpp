@@ -1,5 +1,7 @@
 #include "app/InputBindings.h"
 
+#include "app/GameContext.h"
+#include "app/MenuActions.h"
 #include "collision/CollisionManager.h"
 #include "collision/RoomBoxes.h"
 #include "config/Settings.h"
@@ -14,11 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
+using oru::quor::BoolSetting;
+using oru::quor::FloatSetting;
 using oru::quor::RenderToggle;
 using oru::quor::Settings;
+using oru::quor::App::ApplySetting;
+using oru::quor::App::GameContext;
 using oru::quor::App::KeyCallback;
 using oru::quor::Renderer::OpenGL::RendererParts;
 using namespace oru::quor::Testing;
@@ -91,6 +98,29 @@ TEST(InputBindings, F12CyclesTheShadowModeAndOtherKeysDoNothing)
     }
     EXPECT_EQ(settings.renderToggles, before);
     EXPECT_EQ(settings.shadowMode, 2u);
+}
+
+// The volume the menu turns reaches the sounds that play through the game's
+// context; with none playing (before the sound is on, after it is off) the
+// setting is only stored.
+TEST(InputBindings, AVolumeSettingReachesThePlayingSoundsOnly)
+{
+    auto& settings = Settings::Instance();
+    settings.ResetToDefaults();
+    settings.fileName = "input-tests-volume.cfg";
+    GameContext& context = InputGame().context;
+    SoundLog sounds;
+    context.sounds = &sounds;
+    settings.floatSettings[FloatSetting::SoundVolume] = 0.25f;
+    ApplySetting(context, "snd_volume");
+    settings.boolSettings[BoolSetting::SoundEnabled] = false;
+    ApplySetting(context, "snd_enabled");
+    context.sounds = nullptr;
+    settings.floatSettings[FloatSetting::SoundVolume] = 0.5f;
+    ApplySetting(context, "snd_volume");
+    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"volume 0.250000 on", "volume 0.250000 off"}));
+    std::filesystem::remove(settings.fileName);
+    settings.ResetToDefaults();
 }
 
 TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
