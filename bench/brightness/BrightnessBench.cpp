@@ -81,7 +81,7 @@ void BuildLevel(OpenGLRenderer& renderer, std::uint32_t seed)
     Settings& settings = Settings::Instance();
     settings.intSettings[IntSetting::RngSeed] = seed;
     settings.shadowMode = 2;
-    if (renderer.window.handle == nullptr) {
+    if (renderer.WindowHandle() == nullptr) {
         renderer.Initialize();
     } else {
         renderer.RecreateGeometry();
@@ -114,8 +114,7 @@ int main(int argc, char** argv)
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     static OpenGLRenderer& renderer = *new OpenGLRenderer(*new Game::GameSession("brightness-history.csv"));
     // Targets hold still at the same time in every view.
-    renderer.timeSource = [] { return 0.25; };
-    renderer.keyPoller = [](int) { return false; };
+    renderer.SetFrameInput([] { return 0.25; }, [](int) { return false; });
 
     Extreme firstMean;
     Extreme firstDeviation;

@@ -13,7 +13,7 @@
 // pictures of two builds against each other (no display needed): the mean
 // absolute difference and the worst 8x8 block, in levels of 255, and that
 // block side by side.
-#include "support/RendererSteps.h"
+#include "support/RendererParts.h"
 #include "collision/CollisionManager.h"
 #include "game/ImpactMarks.h"
 #include "config/Settings.h"
@@ -139,7 +139,7 @@ struct PaceFrame {
     std::size_t number = 0;
     double distance = 0.0;
     double total = 0.0;
-    Renderer::OpenGL::OpenGLRenderer::PassTimes passes;
+    Renderer::OpenGL::PassTimes passes;
     std::ptrdiff_t roomsInView = 0;
     double Other() const
     {
@@ -167,14 +167,13 @@ class FrameBench {
         settings.renderToggles[RenderToggle::FreeFly] = true;
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         renderer.Initialize();
-        renderer.timeSource = [this] { return clock; };
-        renderer.keyPoller = [](int) { return false; };
-        renderer.fencePasses = true;
+        renderer.SetFrameInput([this] { return clock; }, [](int) { return false; });
+        parts.probes.fencePasses = true;
     }
 
     ~FrameBench()
     {
-        renderer.collisionManager->CleanUp();
+        renderer.CollisionWorld()->CleanUp();
         Level::Scene::Instance().rooms.clear();
     }
 
@@ -186,15 +185,15 @@ class FrameBench {
         std::vector<double> build;
         std::vector<double> regenerate;
         for (int i = 0; i < 3; ++i) {
-            renderer.collisionManager->CleanUp();
+            renderer.CollisionWorld()->CleanUp();
             Level::Scene::Instance().rooms.clear();
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             auto start = std::chrono::steady_clock::now();
-            Renderer::OpenGL::RendererSteps(renderer).CreateGeometry();
+            parts.CreateGeometry();
             build.push_back(Seconds(start));
-            Renderer::OpenGL::RendererSteps(renderer).InitCollision();
-            Renderer::OpenGL::RendererSteps(renderer).CreateDebugGeometry();
-            Renderer::OpenGL::RendererSteps(renderer).InitCamera();
+            parts.InitCollision();
+            parts.CreateDebugGeometry();
+            parts.InitCamera();
 
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             start = std::chrono::steady_clock::now();
@@ -208,18 +207,18 @@ class FrameBench {
 
     Figures Run(const Variant& variant)
     {
-        if (variant.rooms != renderer.ordinaryRoomCount) {
-            renderer.ordinaryRoomCount = variant.rooms;
+        if (variant.rooms != parts.probes.ordinaryRoomCount) {
+            parts.probes.ordinaryRoomCount = variant.rooms;
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             renderer.RecreateGeometry();
         }
         Settings::Instance().shadowMode = variant.shadowMode;
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = variant.scale;
-        renderer.renderEveryShadowMap = variant.literal;
-        const bool blitBefore = renderer.blitScaledPicture;
-        renderer.blitScaledPicture = variant.blit;
+        parts.probes.renderEveryShadowMap = variant.literal;
+        const bool blitBefore = parts.probes.blitScaledPicture;
+        parts.probes.blitScaledPicture = variant.blit;
         // Every variant starts from maps that hold nothing yet.
-        renderer.shadowMaps.ForgetContents();
+        parts.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         const int count = std::max(2, frames / variant.frameDivisor);
 
@@ -235,7 +234,7 @@ class FrameBench {
             // number of frames: a floor's size changes how far the walk
             // goes, not how fast rooms come into view.
             const double distance = i < 0 ? 0.0 : walkLength * static_cast<double>(i) / std::max(1, count - 1);
-            PlaceCamera(*renderer.camera, route, distance);
+            PlaceCamera(*renderer.PlayerCamera(), route, distance);
             clock += secondsPerFrame;
             glFinish();
             const auto start = std::chrono::steady_clock::now();
@@ -245,12 +244,12 @@ class FrameBench {
                 continue;
             }
             total.push_back(seconds);
-            shadow.push_back(renderer.passTimes.shadow);
-            scene.push_back(renderer.passTimes.scene);
-            sky.push_back(renderer.passTimes.skybox);
-            present.push_back(renderer.passTimes.present);
-            maps += renderer.passTimes.shadowMapsRendered;
-            faces += renderer.passTimes.shadowFacesRendered;
+            shadow.push_back(parts.probes.passTimes.shadow);
+            scene.push_back(parts.probes.passTimes.scene);
+            sky.push_back(parts.probes.passTimes.skybox);
+            present.push_back(parts.probes.passTimes.present);
+            maps += parts.probes.passTimes.shadowMapsRendered;
+            faces += parts.probes.passTimes.shadowFacesRendered;
         }
         const Figures figures{Percentile(total, 0.5), Percentile(total, 0.95)};
         std::printf("%-28s rooms %3zu  median %7.1f ms  p95 %7.1f ms  %6.1f FPS | shadow %6.1f scene %6.1f skybox "
@@ -261,7 +260,7 @@ class FrameBench {
                     static_cast<double>(maps) / count, static_cast<double>(faces) / count);
         std::fflush(stdout);
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = 1.0f;
-        renderer.blitScaledPicture = blitBefore;
+        parts.probes.blitScaledPicture = blitBefore;
         return figures;
     }
 
@@ -294,8 +293,8 @@ class FrameBench {
         UseFloor(rooms);
         Settings::Instance().shadowMode = 2;
         Settings::Instance().intSettings[IntSetting::TargetFps] = targetFps;
-        renderer.renderEveryShadowMap = false;
-        renderer.shadowMaps.ForgetContents();
+        parts.probes.renderEveryShadowMap = false;
+        parts.shadowMaps.ForgetContents();
         const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         std::vector<double> total;
         std::vector<double> shadow;
@@ -312,27 +311,27 @@ class FrameBench {
         while (static_cast<int>(total.size()) < paceFrames || distance < paceDistance) {
             distance += playerSpeed * lastFrame;
             clock += lastFrame;
-            PlaceCamera(*renderer.camera, route, distance);
+            PlaceCamera(*renderer.PlayerCamera(), route, distance);
             if (facing && turnRate > 0.0) {
-                TurnTowards(*renderer.camera, *facing, static_cast<float>(turnRate * lastFrame));
+                TurnTowards(*renderer.PlayerCamera(), *facing, static_cast<float>(turnRate * lastFrame));
             }
-            facing = renderer.camera->yaw;
+            facing = renderer.PlayerCamera()->yaw;
             glFinish();
             const auto start = std::chrono::steady_clock::now();
             renderer.RenderFrame();
             lastFrame = Seconds(start);
             elapsed += lastFrame;
-            const auto& inView = renderer.sceneDrawing.RoomsInView();
+            const auto& inView = parts.sceneDrawing.RoomsInView();
             mostInView = std::max(mostInView, static_cast<std::size_t>(std::count(inView.begin(), inView.end(), 1)));
             if (elapsed < paceSettling) {
                 continue;
             }
             total.push_back(lastFrame);
-            shadow.push_back(renderer.passTimes.shadow);
-            scene.push_back(renderer.passTimes.scene);
-            prepared += renderer.passTimes.shadowFacesPrepared;
-            walked.push_back(
-                {total.size(), distance, lastFrame, renderer.passTimes, std::count(inView.begin(), inView.end(), 1)});
+            shadow.push_back(parts.probes.passTimes.shadow);
+            scene.push_back(parts.probes.passTimes.scene);
+            prepared += parts.probes.passTimes.shadowFacesPrepared;
+            walked.push_back({total.size(), distance, lastFrame, parts.probes.passTimes,
+                              std::count(inView.begin(), inView.end(), 1)});
             if (traceFrames) {
                 PrintPaceFrame("", walked.back());
             }
@@ -370,7 +369,7 @@ class FrameBench {
                                             [targetFps](double seconds) { return seconds <= 1.0 / targetFps; });
             std::printf("%-28s %.0f%% of frames within %u FPS, scale at the end %.2f (%dx%d)\n", "",
                         100.0 * static_cast<double>(held) / static_cast<double>(total.size()), targetFps,
-                        renderer.renderScale.Current(), renderer.screenTarget.Width(), renderer.screenTarget.Height());
+                        parts.renderScale.Current(), parts.screenTarget.Width(), parts.screenTarget.Height());
             Settings::Instance().intSettings[IntSetting::TargetFps] = 0;
         }
         std::fflush(stdout);
@@ -382,7 +381,7 @@ class FrameBench {
     {
         UseFloor(rooms);
         Settings::Instance().shadowMode = 2;
-        renderer.renderEveryShadowMap = false;
+        parts.probes.renderEveryShadowMap = false;
         const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         double distance = 0.0;
         std::size_t frameCount = 0;
@@ -390,13 +389,13 @@ class FrameBench {
         std::size_t mostInView = 0;
         std::vector<double> inViewCounts;
         for (std::size_t leg = 0; leg + 1 < route.size(); ++leg) {
-            PlaceCamera(*renderer.camera, route, distance + 0.25 * glm::length(route[leg + 1] - route[leg]));
+            PlaceCamera(*renderer.PlayerCamera(), route, distance + 0.25 * glm::length(route[leg + 1] - route[leg]));
             clock += secondsPerFrame;
             renderer.RenderFrame();
             ++frameCount;
             distance += glm::length(route[leg + 1] - route[leg]);
-            mostMaps = std::max(mostMaps, renderer.shadowMaps.Count());
-            const auto& inView = renderer.sceneDrawing.RoomsInView();
+            mostMaps = std::max(mostMaps, parts.shadowMaps.Count());
+            const auto& inView = parts.sceneDrawing.RoomsInView();
             const auto seen = static_cast<std::size_t>(std::count(inView.begin(), inView.end(), 1));
             mostInView = std::max(mostInView, seen);
             inViewCounts.push_back(static_cast<double>(seen));
@@ -427,22 +426,22 @@ class FrameBench {
         }
         UseFloor(10);
         Settings::Instance().shadowMode = 2;
-        renderer.renderEveryShadowMap = false;
-        renderer.shadowMaps.ForgetContents();
+        parts.probes.renderEveryShadowMap = false;
+        parts.shadowMaps.ForgetContents();
         std::filesystem::create_directories(dir);
         const std::vector<glm::vec3> route = Testing::RouteThroughEveryRoom();
         for (int i = -warmUpFrames; i < count; ++i) {
             const double distance = i < 0 ? 0.0 : walkLength * static_cast<double>(i) / std::max(1, count - 1);
-            PlaceCamera(*renderer.camera, route, distance);
+            PlaceCamera(*renderer.PlayerCamera(), route, distance);
             clock += secondsPerFrame;
             renderer.RenderFrame();
             if (i < 0) {
                 continue;
             }
-            const int width = renderer.screenTarget.Width();
-            const int height = renderer.screenTarget.Height();
+            const int width = parts.screenTarget.Width();
+            const int height = parts.screenTarget.Height();
             std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.Framebuffer());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, parts.screenTarget.Framebuffer());
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -468,33 +467,33 @@ class FrameBench {
     {
         UseFloor(10);
         Settings::Instance().shadowMode = 2;
-        renderer.renderEveryShadowMap = false;
+        parts.probes.renderEveryShadowMap = false;
         const Level::SceneRoom& startRoom = Level::Scene::Instance().rooms.front();
         const glm::vec3 eye(startRoom.room.centre[0], 0.0f, startRoom.room.centre[2]);
-        Renderer::OpenGL::Camera& camera = *renderer.camera;
+        Renderer::OpenGL::Camera& camera = *renderer.PlayerCamera();
         camera.position = eye;
         for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
             camera.yaw = yaw;
             camera.pitch = -5.0f;
             camera.UpdateVectors();
-            const Collision::ShotResult met = renderer.collisionManager->Shoot(eye, camera.front);
+            const Collision::ShotResult met = renderer.CollisionWorld()->Shoot(eye, camera.front);
             const float distance = glm::length(met.point - eye);
             if (met.kind == Collision::ShotResult::Kind::Wall && distance > 3.0f && distance < 12.0f) {
                 break;
             }
         }
         const float facing = camera.yaw;
-        const float wallDistance = glm::length(renderer.collisionManager->Shoot(eye, camera.front).point - eye);
+        const float wallDistance = glm::length(renderer.CollisionWorld()->Shoot(eye, camera.front).point - eye);
         // A grid of shots across the middle of the view, each leaving its mark.
         const auto fire = [&] {
-            renderer.impactMarks.Clear();
+            parts.impactMarks.Clear();
             constexpr int side = 8;
             for (int row = 0; row < side; ++row) {
                 for (int column = 0; column < side; ++column) {
                     camera.yaw = facing - 12.0f + 24.0f * static_cast<float>(column) / (side - 1);
                     camera.pitch = -5.0f - 8.0f + 16.0f * static_cast<float>(row) / (side - 1);
                     camera.UpdateVectors();
-                    game.Shoot(eye, renderer.collisionManager->Shoot(eye, camera.front));
+                    game.Shoot(eye, renderer.CollisionWorld()->Shoot(eye, camera.front));
                 }
             }
             camera.yaw = facing;
@@ -508,13 +507,13 @@ class FrameBench {
             if (withMarks) {
                 fire();
             } else {
-                renderer.impactMarks.Clear();
+                parts.impactMarks.Clear();
             }
             glFinish();
             const auto start = std::chrono::steady_clock::now();
             renderer.RenderFrame();
             total.push_back(Seconds(start));
-            scene.push_back(renderer.passTimes.scene);
+            scene.push_back(parts.probes.passTimes.scene);
         };
         std::vector<double> bare, marked, bareScene, markedScene, pairs, scenePairs;
         for (int i = 0; i < warmUpFrames; ++i) {
@@ -532,7 +531,7 @@ class FrameBench {
             std::printf("marks round %d: bare median %6.1f ms (scene pass %6.1f), %zu marks median %6.1f ms (scene "
                         "pass %6.1f)\n",
                         round + 1, 1e3 * Percentile(roundBare, 0.5), 1e3 * Percentile(roundBareScene, 0.5),
-                        renderer.impactMarks.Marks().size(), 1e3 * Percentile(roundMarked, 0.5),
+                        parts.impactMarks.Marks().size(), 1e3 * Percentile(roundMarked, 0.5),
                         1e3 * Percentile(roundMarkedScene, 0.5));
             std::fflush(stdout);
             bare.insert(bare.end(), roundBare.begin(), roundBare.end());
@@ -547,24 +546,24 @@ class FrameBench {
             Game::ImpactMarks::maxMarks, wallDistance, rounds, frames, 1e3 * Percentile(bare, 0.5),
             1e3 * Percentile(bareScene, 0.5), 1e3 * Percentile(marked, 0.5), 1e3 * Percentile(markedScene, 0.5),
             1e3 * Percentile(pairs, 0.5), 1e3 * Percentile(scenePairs, 0.5));
-        renderer.impactMarks.Clear();
+        parts.impactMarks.Clear();
     }
 
     // Generation and construction of a floor of rooms ordinary rooms.
     void BuildTimesOf(int rooms)
     {
-        renderer.ordinaryRoomCount = rooms;
+        parts.probes.ordinaryRoomCount = rooms;
         std::vector<double> build;
         for (int i = 0; i < 3; ++i) {
-            renderer.collisionManager->CleanUp();
+            renderer.CollisionWorld()->CleanUp();
             Level::Scene::Instance().rooms.clear();
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             const auto start = std::chrono::steady_clock::now();
-            Renderer::OpenGL::RendererSteps(renderer).CreateGeometry();
+            parts.CreateGeometry();
             build.push_back(Seconds(start));
-            Renderer::OpenGL::RendererSteps(renderer).InitCollision();
-            Renderer::OpenGL::RendererSteps(renderer).CreateDebugGeometry();
-            Renderer::OpenGL::RendererSteps(renderer).InitCamera();
+            parts.InitCollision();
+            parts.CreateDebugGeometry();
+            parts.InitCamera();
         }
         std::printf("level, %d rooms: generation + construction median %.1f ms (%zu scene rooms)\n", rooms,
                     1e3 * Percentile(build, 0.5), Level::Scene::Instance().rooms.size());
@@ -574,8 +573,8 @@ class FrameBench {
   private:
     void UseFloor(int rooms)
     {
-        if (rooms != renderer.ordinaryRoomCount) {
-            renderer.ordinaryRoomCount = rooms;
+        if (rooms != parts.probes.ordinaryRoomCount) {
+            parts.probes.ordinaryRoomCount = rooms;
             Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
             renderer.RecreateGeometry();
         }
@@ -583,6 +582,7 @@ class FrameBench {
 
     Game::GameSession game{"frame-bench-history.csv"};
     OpenGLRenderer renderer{game};
+    Renderer::OpenGL::RendererParts parts{renderer};
     int frames;
     double clock = 0.0;
 };

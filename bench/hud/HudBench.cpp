@@ -66,7 +66,7 @@ std::vector<double> Frames(HudOverlay* hud, int frames, bool withMenu = false)
 void ShowMenu(oru::quor::Renderer::OpenGL::OpenGLRenderer& renderer, oru::quor::Game::GameSession& game, bool open)
 {
     using oru::quor::Hud::MenuKey;
-    oru::quor::Hud::Menu& menu = renderer.hud.menu;
+    oru::quor::Hud::Menu& menu = renderer.Hud().menu;
     if (open) {
         menu.Open();
         menu.Hover(3);
@@ -108,8 +108,7 @@ void MenuInTheGamesFrame(int frames, int rounds)
         Renderer::OpenGL::OpenGLRenderer renderer{game};
         renderer.Initialize();
         double clock = 0.0;
-        renderer.timeSource = [&clock] { return clock; };
-        renderer.keyPoller = [](int) { return false; };
+        renderer.SetFrameInput([&clock] { return clock; }, [](int) { return false; });
         // The first frames compile the programs and fill the shadow maps.
         RendererFrames(renderer, clock, 10);
         std::vector<double> play;
@@ -129,7 +128,7 @@ void MenuInTheGamesFrame(int frames, int rounds)
         std::printf("Menu in the game's frame: play %.3f, menu open %.3f, the menu costs %.3f ms a frame "
                     "(below 0: the open menu's frame is the cheaper)\n",
                     Median(play), Median(menu), Median(menu) - Median(play));
-        renderer.collisionManager->CleanUp();
+        renderer.CollisionWorld()->CleanUp();
         Level::Scene::Instance().rooms.clear();
     }
 }

@@ -59,12 +59,11 @@ int main(int argc, char** argv)
     static Testing::TestGame& run = *new Testing::TestGame("hud-screenshots-history.csv");
     OpenGLRenderer& renderer = run.renderer;
     renderer.Initialize();
-    App::InstallInputCallbacks(renderer.window.handle, run.context);
+    App::InstallInputCallbacks(renderer.WindowHandle(), run.context);
 
     double clock = 0.0;
     bool walking = false;
-    renderer.timeSource = [&clock] { return clock; };
-    renderer.keyPoller = [&walking](int key) { return walking && key == GLFW_KEY_W; };
+    renderer.SetFrameInput([&clock] { return clock; }, [&walking](int key) { return walking && key == GLFW_KEY_W; });
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             clock += frameSeconds;
@@ -80,9 +79,9 @@ int main(int argc, char** argv)
     }
     frames(12);
     walking = false;
-    App::MouseButtonCallback(renderer.window.handle, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    App::MouseButtonCallback(renderer.WindowHandle(), GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
     frames(2);
-    if (!stats.started || !SaveWindow(renderer.window.handle, out + "/hud-play.png")) {
+    if (!stats.started || !SaveWindow(renderer.WindowHandle(), out + "/hud-play.png")) {
         std::fprintf(stderr, "the game did not start\n");
         return 1;
     }
@@ -90,17 +89,17 @@ int main(int argc, char** argv)
     // The goal room is the last room; stand in its middle facing its door.
     const auto& rooms = Level::Scene::Instance().rooms;
     const auto& goal = rooms.back().room;
-    renderer.camera->position = glm::vec3(goal.centre[0], renderer.camera->position.y, goal.centre[2]);
-    renderer.camera->yaw = 90.0f;
-    renderer.camera->pitch = 0.0f;
-    renderer.camera->UpdateVectors();
+    renderer.PlayerCamera()->position = glm::vec3(goal.centre[0], renderer.PlayerCamera()->position.y, goal.centre[2]);
+    renderer.PlayerCamera()->yaw = 90.0f;
+    renderer.PlayerCamera()->pitch = 0.0f;
+    renderer.PlayerCamera()->UpdateVectors();
     frames(3);
-    if (!stats.finished || !SaveWindow(renderer.window.handle, out + "/hud-finish.png")) {
+    if (!stats.finished || !SaveWindow(renderer.WindowHandle(), out + "/hud-finish.png")) {
         std::fprintf(stderr, "the game did not finish\n");
         return 1;
     }
     std::printf("wrote %s/hud-play.png and %s/hud-finish.png\n", out.c_str(), out.c_str());
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
     renderer.Render();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "level/Scene.h"
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
+#include "support/RendererParts.h"
 #include "support/TestGame.h"
 
 #include <GLFW/glfw3.h>
@@ -76,13 +77,13 @@ int main(int argc, char** argv)
 
     static Testing::TestGame& run = *new Testing::TestGame(historyPath);
     OpenGLRenderer& renderer = run.renderer;
+    Renderer::OpenGL::RendererParts parts(renderer);
     renderer.Initialize();
-    App::InstallInputCallbacks(renderer.window.handle, run.context);
+    App::InstallInputCallbacks(renderer.WindowHandle(), run.context);
 
     double clock = 0.0;
     bool walking = false;
-    renderer.timeSource = [&clock] { return clock; };
-    renderer.keyPoller = [&walking](int key) { return walking && key == GLFW_KEY_W; };
+    renderer.SetFrameInput([&clock] { return clock; }, [&walking](int key) { return walking && key == GLFW_KEY_W; });
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             clock += frameSeconds;
@@ -90,12 +91,12 @@ int main(int argc, char** argv)
         }
     };
     const auto save = [&](const char* name) {
-        if (!SaveWindow(renderer.window.handle, out + "/" + name)) {
+        if (!SaveWindow(renderer.WindowHandle(), out + "/" + name)) {
             std::fprintf(stderr, "could not save %s\n", name);
             std::exit(1);
         }
     };
-    Renderer::OpenGL::Camera& camera = *renderer.camera;
+    Renderer::OpenGL::Camera& camera = *renderer.PlayerCamera();
     const Game::GameStats& stats = run.game.Stats();
 
     // One game: start through the plane, every target hit unless told, F2 after
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
         }
         walking = false;
         if (pressF2) {
-            App::KeyCallback(renderer.window.handle, GLFW_KEY_F2, 0, GLFW_PRESS, 0);
+            App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F2, 0, GLFW_PRESS, 0);
         }
         for (const auto& target : stats.targets) {
             if (everyTarget) {
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
         }
         // A game takes longer than the first seconds' lines stay: the panel is
         // seen without them.
-        while (!renderer.hud.state.Instruction().empty()) {
+        while (!renderer.Hud().state.Instruction().empty()) {
             frames(1);
         }
         // The game runs on the renderer's clock; frame by frame, so the frame rate
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
     frames(3);
     save("way-start.png");
 
-    const auto& marks = renderer.wayMarks;
+    const auto& marks = parts.wayMarks;
     if (!marks.StartBand() || marks.GoalSigns().empty()) {
         std::fprintf(stderr, "no way marks on this floor\n");
         return 1;
@@ -153,8 +154,8 @@ int main(int argc, char** argv)
     save("way-goal-door.png");
 
     Look(camera, start, start + glm::vec3(0.0f, 0.0f, 1.0f));
-    renderer.camera->Reset(start, camera.yaw);
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    renderer.PlayerCamera()->Reset(start, camera.yaw);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     frames(2);
     if (!play(4.0, true, false)) {
         std::fprintf(stderr, "the first game did not finish\n");
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
     }
     save("way-finish-first.png");
 
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     frames(2);
     if (!play(1.0, true, false)) {
         std::fprintf(stderr, "the second game did not finish\n");
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
     }
     save("way-finish-faster.png");
 
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     frames(2);
     if (!play(0.5, true, true)) {
         std::fprintf(stderr, "the third game did not finish\n");
@@ -188,22 +189,22 @@ int main(int argc, char** argv)
             }
             return list;
         }();
-        renderer.fencePasses = true;
+        parts.probes.fencePasses = true;
         const auto median = [&](bool drawMarks, int count) {
-            renderer.wayMarks.Build(drawMarks ? levelRooms : std::vector<oru::pcg::Room>{});
+            parts.wayMarks.Build(drawMarks ? levelRooms : std::vector<oru::pcg::Room>{});
             std::vector<double> scene;
             for (int i = 0; i < count; ++i) {
                 frames(1);
-                scene.push_back(renderer.passTimes.scene * 1000.0);
+                scene.push_back(parts.probes.passTimes.scene * 1000.0);
             }
             std::sort(scene.begin(), scene.end());
             return scene[scene.size() / 2];
         };
-        App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+        App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F5, 0, GLFW_PRESS, 0);
         const auto pose = [&](bool down) {
-            renderer.camera->Reset(start, renderer.camera->yaw);
+            renderer.PlayerCamera()->Reset(start, renderer.PlayerCamera()->yaw);
             if (down) {
-                Look(camera, start, renderer.wayMarks.StartBand()->centre);
+                Look(camera, start, parts.wayMarks.StartBand()->centre);
             }
         };
         for (const bool down : {false, true}) {
@@ -216,10 +217,10 @@ int main(int argc, char** argv)
                 std::printf("  %.1f/%.1f", with, without);
             }
             std::printf("\n");
-            renderer.wayMarks.Build(levelRooms);
+            parts.wayMarks.Build(levelRooms);
         }
     }
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
     renderer.Render();
     return 0;
 }

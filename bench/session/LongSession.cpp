@@ -55,7 +55,7 @@ void Print(const char* when, const Figures& f, int frames, int presses)
 
 void PressF5(int& presses)
 {
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     ++presses;
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     renderer.Initialize();
-    App::InstallInputCallbacks(renderer.window.handle, run.context);
+    App::InstallInputCallbacks(renderer.WindowHandle(), run.context);
 
     int frames = 0;
     int presses = 0;
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     Print("at the end", last, frames, presses);
     std::printf("%d games, %d finished in the goal room\n", games, finished);
 
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
     renderer.Render();
     const bool saved = settings.Save();
     std::ifstream file("long-session.cfg");

@@ -14,6 +14,7 @@
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/ProcessFigures.h"
+#include "support/RendererParts.h"
 #include "support/TestGame.h"
 
 #include <GL/glew.h>
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     renderer.Initialize();
-    App::InstallInputCallbacks(renderer.window.handle, run.context);
+    App::InstallInputCallbacks(renderer.WindowHandle(), run.context);
 
     Testing::BotPlayer bot(run.context, 0.05f);
     std::vector<Testing::BotStep> route = Testing::PlanRoute(bot.Rooms());
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     Print("target hit", {TimedFrame(bot)});
     constexpr int window = 100;
     for (int click = 1; click <= clickGoal; ++click) {
-        const glm::vec3 offset = box.GetCurrentPosition() - renderer.camera->position;
+        const glm::vec3 offset = box.GetCurrentPosition() - renderer.PlayerCamera()->position;
         constexpr float degrees = 57.2957795f;
         bot.Look(std::atan2(offset.z, offset.x) * degrees,
                  std::atan2(offset.y, std::hypot(offset.x, offset.z)) * degrees);
@@ -121,15 +122,16 @@ int main(int argc, char** argv)
     std::vector<double> resizeFrames;
     for (int resize = 1; resize <= resizeGoal; ++resize) {
         const auto [width, height] = sizes[static_cast<std::size_t>(resize) % sizes.size()];
-        App::FramebufferSizeCallback(renderer.window.handle, width, height);
+        App::FramebufferSizeCallback(renderer.WindowHandle(), width, height);
         resizeFrames.push_back(TimedFrame(bot));
         if (resize % std::max(resizeGoal / 2, 1) == 0) {
             Print("after " + std::to_string(resize) + " resizes", resizeFrames);
         }
     }
-    std::printf("picture %dx%d, settings %ux%u\n", renderer.window.picture.width, renderer.window.picture.height,
+    const Renderer::OpenGL::PictureSize& picture = Renderer::OpenGL::RendererParts(renderer).window.picture;
+    std::printf("picture %dx%d, settings %ux%u\n", picture.width, picture.height,
                 settings.intSettings.at(IntSetting::ScreenWidth), settings.intSettings.at(IntSetting::ScreenHeight));
-    App::KeyCallback(renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
     renderer.Render();
     return 0;
 }

@@ -66,13 +66,13 @@ std::optional<Hud::MenuKey> MenuKeyOf(int key)
 void HandleMenuKey(GameContext& context, int key, int mods)
 {
     if (key == GLFW_KEY_ENTER && (mods & GLFW_MOD_ALT) != 0) {
-        if (context.renderer.window.handle != nullptr) {
-            ToggleFullscreen(context.renderer.window.handle);
+        if (context.renderer.WindowHandle() != nullptr) {
+            ToggleFullscreen(context.renderer.WindowHandle());
         }
         return;
     }
     if (const std::optional<Hud::MenuKey> menuKey = MenuKeyOf(key)) {
-        RunMenuCommand(context, context.renderer.hud.menu.Press(*menuKey, context.settings));
+        RunMenuCommand(context, context.renderer.Hud().menu.Press(*menuKey, context.settings));
     }
 }
 
@@ -80,7 +80,7 @@ void HandleMenuKey(GameContext& context, int key, int mods)
 
 bool MenuIsOpen(const GameContext& context)
 {
-    return context.renderer.hud.menu.IsOpen();
+    return context.renderer.Hud().menu.IsOpen();
 }
 
 void HandleKey(GameContext& context, int key, int mods)
@@ -95,17 +95,17 @@ void HandleKey(GameContext& context, int key, int mods)
         OpenMenu(context);
         break;
     case GLFW_KEY_ENTER:
-        if ((mods & GLFW_MOD_ALT) != 0 && renderer.window.handle != nullptr) {
-            ToggleFullscreen(renderer.window.handle);
+        if ((mods & GLFW_MOD_ALT) != 0 && renderer.WindowHandle() != nullptr) {
+            ToggleFullscreen(renderer.WindowHandle());
         }
         break;
     case GLFW_KEY_ESCAPE:
-        if (renderer.window.handle != nullptr) {
-            glfwSetWindowShouldClose(renderer.window.handle, GLFW_TRUE);
+        if (renderer.WindowHandle() != nullptr) {
+            glfwSetWindowShouldClose(renderer.WindowHandle(), GLFW_TRUE);
         }
         break;
     case GLFW_KEY_F1:
-        renderer.hud.state.shown = !renderer.hud.state.shown;
+        renderer.Hud().state.shown = !renderer.Hud().state.shown;
         break;
     case GLFW_KEY_F2:
         context.game.ResetCounters();
@@ -117,8 +117,8 @@ void HandleKey(GameContext& context, int key, int mods)
         RecreateLevel(context);
         break;
     case GLFW_KEY_F6:
-        if (renderer.camera) {
-            LogPlain(renderer.camera->GetParametersReport());
+        if (const Renderer::OpenGL::Camera* camera = renderer.PlayerCamera()) {
+            LogPlain(camera->GetParametersReport());
         }
         break;
     case GLFW_KEY_F7:
@@ -152,16 +152,17 @@ void HandleMouseButton(GameContext& context, int button)
     // A click in the menu is the menu's, never a shot.
     if (MenuIsOpen(context)) {
         double x = 0.0, y = 0.0;
-        if (context.renderer.window.handle != nullptr) {
-            glfwGetCursorPos(context.renderer.window.handle, &x, &y);
+        if (context.renderer.WindowHandle() != nullptr) {
+            glfwGetCursorPos(context.renderer.WindowHandle(), &x, &y);
         }
         MenuButtonPressed(context, x, y);
         return;
     }
     Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
-    if (renderer.collisionManager && renderer.camera) {
-        const Renderer::OpenGL::Camera& camera = *renderer.camera;
-        context.game.Shoot(camera.position, renderer.collisionManager->Shoot(camera.position, camera.front));
+    Collision::CollisionManager* collisionWorld = renderer.CollisionWorld();
+    if (collisionWorld != nullptr && renderer.PlayerCamera() != nullptr) {
+        const Renderer::OpenGL::Camera& camera = *renderer.PlayerCamera();
+        context.game.Shoot(camera.position, collisionWorld->Shoot(camera.position, camera.front));
     }
 }
 
@@ -174,12 +175,12 @@ void HandleCursorPosition(GameContext& context, double x, double y)
     }
     // Only the captured cursor looks around: before the window first has the
     // focus the pointer merely passes over it.
-    GLFWwindow* window = context.renderer.window.handle;
+    GLFWwindow* window = context.renderer.WindowHandle();
     if (window != nullptr && glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
         return;
     }
-    if (context.renderer.camera) {
-        context.renderer.camera->ProcessMouseMovement(x, y);
+    if (Renderer::OpenGL::Camera* camera = context.renderer.PlayerCamera()) {
+        camera->ProcessMouseMovement(x, y);
     }
 }
 
@@ -189,15 +190,16 @@ void HandleCursorEnter(GameContext& context, bool entered)
     // pointer's place, while the captured cursor has been counting from the
     // window's centre: taken as a movement, it turned the first view away from
     // the door.
-    if (entered && context.renderer.camera) {
-        context.renderer.camera->firstMouse = true;
+    Renderer::OpenGL::Camera* camera = context.renderer.PlayerCamera();
+    if (entered && camera != nullptr) {
+        camera->firstMouse = true;
     }
 }
 
 void HandleCharacter(GameContext& context, unsigned int codepoint)
 {
     if (MenuIsOpen(context)) {
-        context.renderer.hud.menu.Type(static_cast<char32_t>(codepoint));
+        context.renderer.Hud().menu.Type(static_cast<char32_t>(codepoint));
     }
 }
 

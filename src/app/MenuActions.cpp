@@ -23,7 +23,7 @@ namespace {
 
 Hud::Menu& MenuOf(GameContext& context)
 {
-    return context.renderer.hud.menu;
+    return context.renderer.Hud().menu;
 }
 
 // The menu as the last frame drew it, in framebuffer pixels, and the pointer's
@@ -37,8 +37,8 @@ struct PointerOnMenu {
 std::optional<PointerOnMenu> LayOut(GameContext& context, double x, double y)
 {
     Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
-    GLFWwindow* window = renderer.window.handle;
-    if (window == nullptr || !renderer.hud.Loaded()) {
+    GLFWwindow* window = renderer.WindowHandle();
+    if (window == nullptr || !renderer.Hud().Loaded()) {
         return std::nullopt;
     }
     int fbWidth = 0, fbHeight = 0, width = 0, height = 0;
@@ -50,7 +50,7 @@ std::optional<PointerOnMenu> LayOut(GameContext& context, double x, double y)
     // Window coordinates and pixels differ on screens that scale.
     const double scaleX = static_cast<double>(fbWidth) / width;
     const double scaleY = static_cast<double>(fbHeight) / height;
-    return PointerOnMenu{Hud::LayOutMenu(MenuOf(context), context.settings, renderer.hud.Font(), fbWidth, fbHeight),
+    return PointerOnMenu{Hud::LayOutMenu(MenuOf(context), context.settings, renderer.Hud().Font(), fbWidth, fbHeight),
                          x * scaleX, y * scaleY};
 }
 
@@ -69,15 +69,16 @@ void BuildSeed(GameContext& context, std::uint32_t seed)
 
 void CaptureCursor(GameContext& context, bool captured)
 {
-    GLFWwindow* window = context.renderer.window.handle;
+    GLFWwindow* window = context.renderer.WindowHandle();
     if (window == nullptr) {
         return;
     }
     glfwSetInputMode(window, GLFW_CURSOR, captured ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
     // Capturing moves the pointer to the window's centre: that movement, and any
     // made while the cursor was free, only sets the camera's reference point.
-    if (captured && context.renderer.camera) {
-        context.renderer.camera->firstMouse = true;
+    Renderer::OpenGL::Camera* camera = context.renderer.PlayerCamera();
+    if (captured && camera != nullptr) {
+        camera->firstMouse = true;
     }
 }
 
@@ -89,8 +90,8 @@ void RecreateLevel(GameContext& context)
     // The captured cursor goes on counting from where it was, not from the centre
     // the camera's reference point returns to: the next position only becomes the
     // reference, so the new level's first view still faces its door.
-    if (renderer.camera) {
-        renderer.camera->firstMouse = true;
+    if (Renderer::OpenGL::Camera* camera = renderer.PlayerCamera()) {
+        camera->firstMouse = true;
     }
     context.game.AnnounceNewLevel();
 }
@@ -141,8 +142,8 @@ void RunMenuCommand(GameContext& context, const Hud::MenuCommand& command)
         BuildSeed(context, command.seed);
         break;
     case Kind::Quit:
-        if (context.renderer.window.handle != nullptr) {
-            glfwSetWindowShouldClose(context.renderer.window.handle, GLFW_TRUE);
+        if (context.renderer.WindowHandle() != nullptr) {
+            glfwSetWindowShouldClose(context.renderer.WindowHandle(), GLFW_TRUE);
         }
         break;
     case Kind::SettingChanged:
@@ -155,19 +156,20 @@ void ApplySetting(GameContext& context, std::string_view key)
 {
     Settings& settings = context.settings;
     Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
-    GLFWwindow* window = renderer.window.handle;
+    GLFWwindow* window = renderer.WindowHandle();
+    Renderer::OpenGL::Camera* camera = renderer.PlayerCamera();
     if (key == "inp_sensitivity" || key == "inp_invert_y") {
-        if (renderer.camera) {
-            renderer.camera->ApplySettings(settings);
+        if (camera != nullptr) {
+            camera->ApplySettings(settings);
         }
     } else if (key == "rnd_fov") {
-        if (renderer.camera) {
-            renderer.camera->fov = settings.floatSettings.at(FloatSetting::FieldOfView);
+        if (camera != nullptr) {
+            camera->fov = settings.floatSettings.at(FloatSetting::FieldOfView);
         }
     } else if (key == "snd_volume" || key == "snd_enabled") {
-        if (renderer.sounds != nullptr) {
-            renderer.sounds->SetVolume(settings.floatSettings.at(FloatSetting::SoundVolume),
-                                       settings.boolSettings.at(BoolSetting::SoundEnabled));
+        if (context.sounds != nullptr) {
+            context.sounds->SetVolume(settings.floatSettings.at(FloatSetting::SoundVolume),
+                                      settings.boolSettings.at(BoolSetting::SoundEnabled));
         }
     } else if (key == "scr_fullscreen") {
         const bool wanted = settings.boolSettings.at(BoolSetting::Fullscreen);
@@ -175,7 +177,7 @@ void ApplySetting(GameContext& context, std::string_view key)
             ToggleFullscreen(window);
         }
     } else if (key == "hud") {
-        renderer.hud.state.shown = settings.boolSettings.at(BoolSetting::ShowHud);
+        renderer.Hud().state.shown = settings.boolSettings.at(BoolSetting::ShowHud);
     } else if (key == "rnd_vsync") {
         if (window != nullptr) {
             glfwSwapInterval(settings.boolSettings.at(BoolSetting::VSync) ? 1 : 0);

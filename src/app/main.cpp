@@ -71,9 +71,9 @@ int main(int argc, char** argv)
     renderer.Initialize();
 
     App::GameContext context{settings, run.game, renderer};
-    App::InstallInputCallbacks(renderer.window.handle, context);
+    App::InstallInputCallbacks(renderer.WindowHandle(), context);
     if (settings.boolSettings.at(BoolSetting::Fullscreen)) {
-        App::ToggleFullscreen(renderer.window.handle);
+        App::ToggleFullscreen(renderer.WindowHandle());
     }
 
     LogEvent(oru::tools::CPUInfo::GetSystemInfo(true));
@@ -87,13 +87,15 @@ int main(int argc, char** argv)
         // opens a device; it goes before the process ends.
         Audio::GameAudio sounds(Audio::ReadAudioSettings());
         const Audio::SoundCues cues(run.game, sounds);
-        renderer.sounds = &sounds;
+        context.sounds = &sounds;
+        renderer.SetSounds(&sounds);
         renderer.Render();
-        renderer.sounds = nullptr;
+        renderer.SetSounds(nullptr);
+        context.sounds = nullptr;
     }
 
     // Only a normal end saves, so a failed start-up leaves the file as it was.
-    App::KeepWindowedSize(renderer.window.handle);
+    App::KeepWindowedSize(renderer.WindowHandle());
     settings.Save();
     std::exit(0);
 }

@@ -77,13 +77,13 @@ void OpenGLRenderer::RenderFrame()
     ClearWindow();
     ComputeLightOffset(frame);
     MoveTargets(frame);
-    sceneDrawing.FindRoomsInView(frame, renderEveryShadowMap);
-    PassClock clock(fencePasses);
+    sceneDrawing.FindRoomsInView(frame, probes.renderEveryShadowMap);
+    PassClock clock(probes.fencePasses);
     RenderShadowMaps(frame);
     const double shadowSeconds = clock.Lap();
     BeginScenePass();
     sceneDrawing.SetFrameUniforms(frame);
-    sceneDrawing.DrawRooms(frame, shadowMaps, screenTarget, debugDrawing, renderEveryShadowMap);
+    sceneDrawing.DrawRooms(frame, shadowMaps, screenTarget, debugDrawing, probes.renderEveryShadowMap);
     CountShadowMaps();
     wayMarks.Draw(frame, shaders.at(ShaderProgram::Simple));
     sceneDrawing.DrawHitMarkers(frame, game.HitMarkers(), hitMarkerModel);
@@ -98,11 +98,11 @@ void OpenGLRenderer::RenderFrame()
     DrawHud(frame);
     EndFrame();
     const double presentSeconds = clock.Lap();
-    if (fencePasses) {
-        passTimes.shadow = shadowSeconds;
-        passTimes.scene = sceneSeconds;
-        passTimes.skybox = skyboxSeconds;
-        passTimes.present = presentSeconds;
+    if (probes.fencePasses) {
+        probes.passTimes.shadow = shadowSeconds;
+        probes.passTimes.scene = sceneSeconds;
+        probes.passTimes.skybox = skyboxSeconds;
+        probes.passTimes.present = presentSeconds;
     }
 }
 
@@ -278,16 +278,16 @@ void OpenGLRenderer::RenderShadowMaps(const FrameState& frame)
 {
     shadowMaps.RenderFrame(frame, shaders.at(ShaderProgram::ShadowsDepth).Id(),
                            shaders.at(ShaderProgram::ShadowsDepthFace).Id(), sceneDrawing.RoomsInView(),
-                           sceneDrawing.DrawOrder(), sceneDrawing.Portals(), renderEveryShadowMap);
+                           sceneDrawing.DrawOrder(), sceneDrawing.Portals(), probes.renderEveryShadowMap);
 }
 
 void OpenGLRenderer::CountShadowMaps()
 {
     // After the scene pass, which renders the maps of rooms the pool had none for.
     const ShadowMaps::PassCounts& counts = shadowMaps.FrameCounts();
-    passTimes.shadowMapsRendered = counts.maps;
-    passTimes.shadowFacesRendered = counts.faces;
-    passTimes.shadowFacesPrepared = counts.preparedFaces;
+    probes.passTimes.shadowMapsRendered = counts.maps;
+    probes.passTimes.shadowFacesRendered = counts.faces;
+    probes.passTimes.shadowFacesPrepared = counts.preparedFaces;
 }
 
 void OpenGLRenderer::BeginScenePass()
@@ -321,7 +321,7 @@ void OpenGLRenderer::PresentScreen()
 {
     // Texel for texel at the window's size; filtered up from a smaller picture.
     const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
-    if (scaled && blitScaledPicture) {
+    if (scaled && probes.blitScaledPicture) {
         screenTarget.Blit(window.picture.width, window.picture.height);
         return;
     }

@@ -63,7 +63,7 @@ void OpenGLRenderer::CreateGeometry()
 {
     LogEvent("OpenGL Renderer Create Geometry");
     Settings& settings = Settings::Instance();
-    oru::pcg::FloorGeneratorParameter parameter(ordinaryRoomCount, oru::pcg::GridTree);
+    oru::pcg::FloorGeneratorParameter parameter(probes.ordinaryRoomCount, oru::pcg::GridTree);
     parameter.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
                             oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
     Level::ConfigureSeed(parameter, Level::ChooseSeed(settings));
@@ -87,7 +87,7 @@ void OpenGLRenderer::CreateGeometry()
     Level::BorrowLights(rooms);
     // The lighting programs the level's rooms need, built now rather than in the
     // frame a room first comes into view.
-    sceneDrawing.PrepareLighting(FrameState::FromSettings(settings), renderEveryShadowMap);
+    sceneDrawing.PrepareLighting(FrameState::FromSettings(settings), probes.renderEveryShadowMap);
 
     if (parameter.printSeed) {
         LogEvent(Level::SeedUsedMessage(parameter.seed));

@@ -48,6 +48,42 @@ void OpenGLRenderer::SetWindowTitle(std::string title)
     window.SetTitle(windowTitle);
 }
 
+GLFWwindow* OpenGLRenderer::WindowHandle() const
+{
+    return window.handle;
+}
+
+HudOverlay& OpenGLRenderer::Hud()
+{
+    return hud;
+}
+
+Camera* OpenGLRenderer::PlayerCamera()
+{
+    return camera.get();
+}
+
+const Camera* OpenGLRenderer::PlayerCamera() const
+{
+    return camera.get();
+}
+
+Collision::CollisionManager* OpenGLRenderer::CollisionWorld()
+{
+    return collisionManager.get();
+}
+
+void OpenGLRenderer::SetSounds(Audio::GameSounds* frameSounds)
+{
+    sounds = frameSounds;
+}
+
+void OpenGLRenderer::SetFrameInput(std::function<double()> clock, std::function<bool(int key)> keyHeld)
+{
+    timeSource = std::move(clock);
+    keyPoller = std::move(keyHeld);
+}
+
 void OpenGLRenderer::Initialize()
 {
     LogEvent("OpenGL Renderer Initialize");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/DebugDrawing.h"
+#include "render/FrameProbes.h"
 #include "render/FrameState.h"
 #include "render/GameWindow.h"
 #include "render/Programs.h"
@@ -77,70 +78,28 @@ class OpenGLRenderer {
     // size; the next frame's passes set their own viewports.
     void ResizeViewport(int width, int height);
 
-    // Declared first, so it goes last: the owners below free GL objects, which
-    // needs the context the window holds.
-    GameWindow window;
-    ProgramTable shaders;
-    ScreenTarget screenTarget;
-    ShadowMaps shadowMaps;
-    SceneDrawing sceneDrawing{shaders};
-    DebugDrawing debugDrawing;
-    // The start band and the goal signs of the level.
-    WayMarkDrawing wayMarks;
-    // Drawn over the presented picture; F1 shows and hides it. Hears the game.
-    HudOverlay hud;
-    // The marks of shots that ended on walls: what the game told, and their drawing.
-    Game::ImpactMarks impactMarks;
-    ImpactMarkDrawing impactMarkDrawing;
+    // What the input reaches: the window (null until start-up opened it), the
+    // HUD and its menu, the player's camera and the collision world shots are
+    // tested in (both null until start-up made them).
+    GLFWwindow* WindowHandle() const;
+    HudOverlay& Hud();
+    Camera* PlayerCamera();
+    const Camera* PlayerCamera() const;
+    Collision::CollisionManager* CollisionWorld();
 
-    std::unique_ptr<Collision::CollisionManager> collisionManager;
-    std::unique_ptr<Camera> camera;
-
-    // Where the frame takes its time (seconds) and the movement keys; unset, GLFW's
+    // Follows the camera every frame and hears the footsteps; null: silence. The
+    // sounds must stay until they are unset or the frames end.
+    void SetSounds(Audio::GameSounds* frameSounds);
+    // Where the frame takes its time (seconds) and the movement keys; empty, GLFW's
     // clock and the window's keys. Something other than a person can then play: a
     // scripted player holds keys, and a fixed clock gives any frame time. The
     // game's clock runs on the same time.
-    std::function<double()> timeSource;
-    std::function<bool(int key)> keyPoller;
-    // The time of the last frame, by timeSource.
-    float lastFrame = 0.0f;
-
-    // Follows the camera every frame and hears the footsteps; null: silence.
-    Audio::GameSounds* sounds = nullptr;
-
-    // Seconds spent in the passes of the last frame, taken only while fencePasses
-    // is set: the GL work is finished after each pass so its cost lands in it.
-    struct PassTimes {
-        double shadow = 0.0;
-        double scene = 0.0;
-        double skybox = 0.0;
-        double present = 0.0;
-        std::size_t shadowMapsRendered = 0;
-        std::size_t shadowFacesRendered = 0;
-        // Rendered ahead: faces no view has needed yet, and faces out of view.
-        std::size_t shadowFacesPrepared = 0;
-    };
-    bool fencePasses = false;
-    PassTimes passTimes;
-    // A room's shadow map is rendered again only when the room can be seen and
-    // something the map shows has changed. Set, every lit room's map is rendered
-    // every frame, and rooms out of view are drawn too: the same picture, slower;
-    // kept to compare against.
-    bool renderEveryShadowMap = false;
-    // The fraction of the window the scene is drawn at, fixed or adapting to a
-    // frame rate; taken from the settings every frame.
-    RenderScale renderScale;
-    // A picture smaller than the window (render scale below 1) goes to it by a
-    // framebuffer blit; unset, by the screen program's quad. The two give the
-    // same picture, and measured at 0.5 on a busy machine the present pass
-    // cost the same (12.5 to 13 ms, most of it the swap): kept to measure.
-    bool blitScaledPicture = false;
-    // Ordinary rooms of the floors the renderer builds.
-    int ordinaryRoomCount = 10;
+    void SetFrameInput(std::function<double()> clock, std::function<bool(int key)> keyHeld);
 
   private:
-    // Tests drive single steps of start-up and of the level's life.
-    friend class RendererSteps;
+    // Tests and benches drive single steps of start-up and of the level's life,
+    // reach the parts and turn the frame's probes.
+    friend class RendererParts;
 
     // Marks the level's target with the id the game registered as hit: it stops
     // swinging and is drawn hit.
@@ -216,6 +175,38 @@ class OpenGLRenderer {
     // Follows the game and draws the HUD over the window, in window pixels.
     void DrawHud(const FrameState& frame);
     void EndFrame();
+
+    // Declared first, so it goes last: the owners below free GL objects, which
+    // needs the context the window holds.
+    GameWindow window;
+    ProgramTable shaders;
+    ScreenTarget screenTarget;
+    ShadowMaps shadowMaps;
+    SceneDrawing sceneDrawing{shaders};
+    DebugDrawing debugDrawing;
+    // The start band and the goal signs of the level.
+    WayMarkDrawing wayMarks;
+    // Drawn over the presented picture; F1 shows and hides it. Hears the game.
+    HudOverlay hud;
+    // The marks of shots that ended on walls: what the game told, and their drawing.
+    Game::ImpactMarks impactMarks;
+    ImpactMarkDrawing impactMarkDrawing;
+
+    std::unique_ptr<Collision::CollisionManager> collisionManager;
+    std::unique_ptr<Camera> camera;
+
+    // Unset: GLFW's clock and the window's keys.
+    std::function<double()> timeSource;
+    std::function<bool(int key)> keyPoller;
+    // The time of the last frame, by timeSource.
+    float lastFrame = 0.0f;
+
+    Audio::GameSounds* sounds = nullptr;
+
+    FrameProbes probes;
+    // The fraction of the window the scene is drawn at, fixed or adapting to a
+    // frame rate; taken from the settings every frame.
+    RenderScale renderScale;
 
     Game::GameSession& game;
     LevelTargetMarker targetMarker;

@@ -51,7 +51,7 @@ TestGame& GameOnSeed(std::uint32_t seed)
 
     static TestGame& run = *new TestGame;
     OpenGLRenderer& renderer = run.renderer;
-    if (renderer.window.handle == nullptr) {
+    if (renderer.WindowHandle() == nullptr) {
         settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
         settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;
         // Hidden, so it never covers a window another test takes a picture of;
@@ -59,15 +59,15 @@ TestGame& GameOnSeed(std::uint32_t seed)
         glfwInit();
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         renderer.Initialize();
-        oru::quor::App::InstallInputCallbacks(renderer.window.handle, run.context);
+        oru::quor::App::InstallInputCallbacks(renderer.WindowHandle(), run.context);
         // The process ends the game as Escape does, while the log is still open:
         // the loop sees the close flag, draws no frame and releases the world.
         std::atexit([] {
-            oru::quor::App::KeyCallback(run.renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+            oru::quor::App::KeyCallback(run.renderer.WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
             run.renderer.Render();
         });
     } else {
-        oru::quor::App::KeyCallback(renderer.window.handle, GLFW_KEY_F5, 0, GLFW_PRESS, 0);
+        oru::quor::App::KeyCallback(renderer.WindowHandle(), GLFW_KEY_F5, 0, GLFW_PRESS, 0);
     }
     return run;
 }
@@ -139,11 +139,11 @@ TEST_P(BotGame, HitsEveryTargetAndFinishesInTheGoalRoom)
     EXPECT_EQ(last.targets, targets);
     EXPECT_TRUE(last.completed);
     EXPECT_NEAR(last.seconds, std::stod(report[3].str()), 1e-5);
-    ASSERT_TRUE(renderer.hud.state.finish.has_value());
-    EXPECT_TRUE(renderer.hud.state.finish->newBest);
+    ASSERT_TRUE(renderer.Hud().state.finish.has_value());
+    EXPECT_TRUE(renderer.Hud().state.finish->newBest);
     // The panel compares with the best before this game, or says it is the first.
     const std::vector<oru::quor::Hud::VerdictLine> verdict =
-        oru::quor::Hud::FinishVerdict(*renderer.hud.state.finish, GetParam());
+        oru::quor::Hud::FinishVerdict(*renderer.Hud().state.finish, GetParam());
     ASSERT_EQ(verdict.size(), 1u);
     const std::string seedText = std::to_string(GetParam());
     if (bestBefore) {
@@ -189,7 +189,7 @@ TEST(BotGameWithReset, F2AfterTheStartIsRecordedWithItsMark)
     ASSERT_FALSE(history.entries.empty());
     EXPECT_TRUE(history.entries.back().countersReset);
     EXPECT_EQ(history.entries.back().shots, 0u);
-    const auto& finish = run.renderer.hud.state.finish;
+    const auto& finish = run.renderer.Hud().state.finish;
     ASSERT_TRUE(finish.has_value());
     EXPECT_FALSE(finish->newBest);
     const std::vector<oru::quor::Hud::VerdictLine> verdict = oru::quor::Hud::FinishVerdict(*finish, run.game.Seed());
@@ -208,7 +208,7 @@ TEST(BotGameAtLowFrameRate, NeverLeavesTheFloorPlan)
 
     // Into every wall and corner of the start room, straight and at angles,
     // each time from the room's middle.
-    const float doorYaw = renderer.camera->yaw;
+    const float doorYaw = renderer.PlayerCamera()->yaw;
     const glm::vec3 middle(rooms.front().centre[0], 0.0f, rooms.front().centre[2]);
     for (const float turn : {45.0f, 70.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 290.0f, 315.0f}) {
         bot.Look(doorYaw + turn, 0.0f);
@@ -247,16 +247,16 @@ std::size_t RoomAt(const std::vector<oru::pcg::Room>& rooms, const glm::vec3& po
 glm::vec3 HoldForwardPast(BotPlayer& bot, OpenGLRenderer& renderer, const glm::vec3& start, float yaw, float frameTime,
                           float seconds, const glm::vec3& planePoint, const glm::vec3& planeNormal, float beyond)
 {
-    renderer.camera->position = start;
+    renderer.PlayerCamera()->position = start;
     bot.Look(yaw, 0.0f);
     const int frames = static_cast<int>(std::ceil(seconds / frameTime));
     for (int frame = 0; frame < frames; ++frame) {
         bot.HoldFor({GLFW_KEY_W}, 1);
-        if (glm::dot(renderer.camera->position - planePoint, planeNormal) > beyond) {
+        if (glm::dot(renderer.PlayerCamera()->position - planePoint, planeNormal) > beyond) {
             break;
         }
     }
-    return renderer.camera->position;
+    return renderer.PlayerCamera()->position;
 }
 
 // Seed 1: the west wall of the room at (152.5, 29.5) has its door at z = 0, with a

@@ -1,11 +1,14 @@
 #include "app/InputBindings.h"
 
+#include "app/GameContext.h"
+#include "app/MenuActions.h"
 #include "collision/CollisionManager.h"
 #include "collision/RoomBoxes.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
 
 #include "audio/SoundCues.h"
+#include "support/RendererParts.h"
 #include "support/SoundLog.h"
 #include "support/TestGame.h"
 #include "support/TestSupport.h"
@@ -13,12 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
+using oru::quor::BoolSetting;
+using oru::quor::FloatSetting;
 using oru::quor::RenderToggle;
 using oru::quor::Settings;
+using oru::quor::App::ApplySetting;
+using oru::quor::App::GameContext;
 using oru::quor::App::KeyCallback;
+using oru::quor::Renderer::OpenGL::RendererParts;
 using namespace oru::quor::Testing;
 
 // The game of this test process, its input installed on the hidden window as
@@ -27,9 +36,9 @@ using namespace oru::quor::Testing;
 TestGame& InputGame()
 {
     static TestGame& run = *new TestGame("input-tests-history.csv");
-    if (run.renderer.window.handle == nullptr) {
+    if (run.renderer.WindowHandle() == nullptr) {
         GLFWwindow* window = UseHiddenGlContext();
-        run.renderer.window.handle = window;
+        RendererParts(run.renderer).window.handle = window;
         oru::quor::App::InstallInputCallbacks(window, run.context);
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     }
@@ -38,7 +47,7 @@ TestGame& InputGame()
 
 GLFWwindow* Window()
 {
-    return InputGame().renderer.window.handle;
+    return InputGame().renderer.WindowHandle();
 }
 
 void Press(int key, int action = GLFW_PRESS)
@@ -91,6 +100,29 @@ TEST(InputBindings, F12CyclesTheShadowModeAndOtherKeysDoNothing)
     EXPECT_EQ(settings.shadowMode, 2u);
 }
 
+// The volume the menu turns reaches the sounds that play through the game's
+// context; with none playing (before the sound is on, after it is off) the
+// setting is only stored.
+TEST(InputBindings, AVolumeSettingReachesThePlayingSoundsOnly)
+{
+    auto& settings = Settings::Instance();
+    settings.ResetToDefaults();
+    settings.fileName = "input-tests-volume.cfg";
+    GameContext& context = InputGame().context;
+    SoundLog sounds;
+    context.sounds = &sounds;
+    settings.floatSettings[FloatSetting::SoundVolume] = 0.25f;
+    ApplySetting(context, "snd_volume");
+    settings.boolSettings[BoolSetting::SoundEnabled] = false;
+    ApplySetting(context, "snd_enabled");
+    context.sounds = nullptr;
+    settings.floatSettings[FloatSetting::SoundVolume] = 0.5f;
+    ApplySetting(context, "snd_volume");
+    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"volume 0.250000 on", "volume 0.250000 off"}));
+    std::filesystem::remove(settings.fileName);
+    settings.ResetToDefaults();
+}
+
 TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
 {
     GLFWwindow* window = Window();
@@ -102,7 +134,7 @@ TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
     glfwSetWindowShouldClose(window, GLFW_FALSE);
 
     using oru::quor::Renderer::OpenGL::Camera;
-    auto& camera = InputGame().renderer.camera;
+    auto& camera = RendererParts(InputGame().renderer).camera;
     camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.0f, 0.0f, 60.0f);
     // Until the window has the focus the pointer passes over it and turns nothing;
     // the focus captures the cursor, whose first position is only the reference.
@@ -135,22 +167,23 @@ class ShootingTest : public ::testing::Test {
     void SetUp() override
     {
         using oru::quor::Renderer::OpenGL::Camera;
-        auto& renderer = InputGame().renderer;
+        RendererParts parts(InputGame().renderer);
         InputGame().game.BeginLevel({0}, 1, 1);
         stats.started = true;
-        renderer.collisionManager = std::make_unique<oru::quor::Collision::CollisionManager>();
-        manager = renderer.collisionManager.get();
+        parts.collisionManager = std::make_unique<oru::quor::Collision::CollisionManager>();
+        manager = parts.collisionManager.get();
         manager->Init();
         oru::quor::Collision::AddTargetBox(*manager->world, {0, 0, -5}, {1, 1, 1}, 0, targetBoxes);
         // Yaw 270 looks along -z.
-        renderer.camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
+        parts.camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 270.0f, 0.0f, 60.0f);
     }
     void TearDown() override
     {
         targetBoxes.clear();
         manager->CleanUp();
-        InputGame().renderer.collisionManager.reset();
-        InputGame().renderer.camera.reset();
+        RendererParts parts(InputGame().renderer);
+        parts.collisionManager.reset();
+        parts.camera.reset();
         InputGame().game.BeginLevel({}, 1, 1);
     }
 
@@ -183,15 +216,15 @@ TEST_F(ShootingTest, APressIsHeardFromTheCameraAndANewLevelPlaysItsCueWhileTheCu
     SoundLog sounds;
     {
         const oru::quor::Audio::SoundCues cues(InputGame().game, sounds);
-        InputGame().renderer.camera->position = glm::vec3(0.0f, 0.25f, 0.0f);
+        InputGame().renderer.PlayerCamera()->position = glm::vec3(0.0f, 0.25f, 0.0f);
         Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
         Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
         InputGame().game.AnnounceNewLevel();
     }
     Button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
     // The level's one target is its last.
-    EXPECT_EQ(sounds.lines, (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "last target",
-                                                      "new level"}));
+    EXPECT_EQ(sounds.lines,
+              (std::vector<std::string>{"shot 0.00 0.25 0.00", "hit 0.00 0.25 -4.50", "last target", "new level"}));
 }
 
 // Tab pauses the game in the menu: clicks, keys and the pointer are the menu's,
@@ -201,8 +234,8 @@ TEST_F(ShootingTest, TheMenuPausesTheGameAndTakesTheInputUntilItCloses)
 {
     SoundLog sounds;
     const oru::quor::Audio::SoundCues cues(InputGame().game, sounds);
-    auto& camera = *InputGame().renderer.camera;
-    auto& menu = InputGame().renderer.hud.menu;
+    auto& camera = *InputGame().renderer.PlayerCamera();
+    auto& menu = InputGame().renderer.Hud().menu;
     Press(GLFW_KEY_TAB);
     ASSERT_TRUE(menu.IsOpen());
     EXPECT_TRUE(InputGame().game.Paused());

@@ -9,6 +9,7 @@
 #include "render/Camera.h"
 #include "render/OpenGLRenderer.h"
 
+#include "support/RendererParts.h"
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
@@ -30,6 +31,7 @@ namespace {
 
 using namespace oru::quor;
 using Renderer::OpenGL::OpenGLRenderer;
+using Renderer::OpenGL::RendererParts;
 
 constexpr int pictureWidth = 480;
 constexpr int pictureHeight = 270;
@@ -103,8 +105,7 @@ class SeenFeedback : public ::testing::Test {
         game = new Game::GameSession("seen-feedback-history.csv");
         renderer = new OpenGLRenderer(*game);
         renderer->Initialize();
-        renderer->timeSource = [] { return clock; };
-        renderer->keyPoller = [](int) { return false; };
+        renderer->SetFrameInput([] { return clock; }, [](int) { return false; });
     }
 
     void SetUp() override
@@ -134,7 +135,7 @@ class SeenFeedback : public ::testing::Test {
         renderer->RenderFrame();
         Picture picture;
         picture.rgba.resize(static_cast<std::size_t>(pictureWidth * pictureHeight * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.Framebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, Parts().screenTarget.Framebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -143,7 +144,7 @@ class SeenFeedback : public ::testing::Test {
 
     static void Look(const glm::vec3& from, const glm::vec3& at)
     {
-        Renderer::OpenGL::Camera& camera = *renderer->camera;
+        Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
         const glm::vec3 way = glm::normalize(at - from);
         camera.position = from;
         camera.yaw = glm::degrees(std::atan2(way.z, way.x));
@@ -179,6 +180,8 @@ class SeenFeedback : public ::testing::Test {
         return centre;
     }
 
+    static RendererParts Parts() { return RendererParts(*renderer); }
+
     static inline Game::GameSession* game = nullptr;
     static inline OpenGLRenderer* renderer = nullptr;
     static inline double clock = 0.0;
@@ -196,7 +199,7 @@ TEST_F(SeenFeedback, F8DrawsAMarkerWhereEachLightIs)
     ASSERT_NE(lit, nullptr);
     const glm::vec3 light = lit->lights.front().position;
     Look(light + glm::vec3(3.0f, -0.5f, 0.5f), light);
-    const auto at = PixelOf(*renderer->camera, light);
+    const auto at = PixelOf(*renderer->PlayerCamera(), light);
     ASSERT_TRUE(at.has_value());
 
     const Picture without = Frame(1.0);
@@ -234,7 +237,7 @@ TEST_F(SeenFeedback, F10OutlinesTheTargetsBox)
 
     // The top edge of the face towards the eye projects to a line: along it,
     // nearly every point shows a changed pixel; in the middle of the face, none does.
-    const Renderer::OpenGL::Camera& camera = *renderer->camera;
+    const Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
     const glm::vec3 towardsEye = glm::normalize(camera.position - centre);
     const glm::vec3 across(towardsEye.z, 0.0f, -towardsEye.x);
     const float depth = std::abs(towardsEye.x) > 0.5f ? half.x : half.z;
@@ -270,7 +273,7 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
     ASSERT_NE(target, nullptr);
     Settle(3.0);
     const glm::vec3 centre = StandBefore(*room, *target);
-    const Renderer::OpenGL::Camera& camera = *renderer->camera;
+    const Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
 
     auto& stats = game->MutableStats();
     ::testing::internal::CaptureStdout();
@@ -281,7 +284,7 @@ TEST_F(SeenFeedback, AHitTurnsTheTargetGreenAndMarksWhereTheShotLanded)
     const glm::vec3 side = glm::normalize(glm::cross(camera.front, glm::vec3(0.0f, 1.0f, 0.0f)));
     const glm::vec3 aim = centre + side * 0.25f + glm::vec3(0.0f, 0.2f, 0.0f);
     const Game::ShotVerdict shot =
-        game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, aim - camera.position));
+        game->Shoot(camera.position, renderer->CollisionWorld()->Shoot(camera.position, aim - camera.position));
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(shot.outcome, Game::ShotVerdict::Outcome::Target);
     ASSERT_TRUE(target->hit);
@@ -356,15 +359,15 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
             Save("swing-with", with);
             Save("swing-without", without);
         }
-        const auto restPixel = PixelOf(*renderer->camera, rest + swing);
+        const auto restPixel = PixelOf(*renderer->PlayerCamera(), rest + swing);
         ASSERT_GT(count, 50) << "the target is not in the picture; rest " << rest.x << "," << rest.y << "," << rest.z
                              << " swing " << swing.x << "," << swing.y << "," << swing.z << " pixel "
                              << (restPixel ? restPixel->x : -1) << "," << (restPixel ? restPixel->y : -1) << " eye "
-                             << renderer->camera->position.x << "," << renderer->camera->position.z;
+                             << renderer->PlayerCamera()->position.x << "," << renderer->PlayerCamera()->position.z;
         const glm::vec2 drawn(static_cast<float>(sumX) / count + 0.5f, static_cast<float>(sumY) / count + 0.5f);
 
         // The ray through that pixel.
-        const Renderer::OpenGL::Camera& camera = *renderer->camera;
+        const Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
         const glm::mat4 inverse = glm::inverse(camera.GetProjectionMatrix() * camera.GetViewMatrix());
         const glm::vec2 ndc(drawn.x / pictureWidth * 2.0f - 1.0f, drawn.y / pictureHeight * 2.0f - 1.0f);
         const glm::vec4 far = inverse * glm::vec4(ndc, 1.0f, 1.0f);
@@ -376,7 +379,7 @@ TEST_F(SeenFeedback, AShotAtTheDrawnTargetMidSwingHitsIt)
             stats.Start();
         }
         const Game::ShotVerdict shot =
-            game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, direction));
+            game->Shoot(camera.position, renderer->CollisionWorld()->Shoot(camera.position, direction));
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(shot.outcome, Game::ShotVerdict::Outcome::Target);
         EXPECT_TRUE(chosen->hit) << "the shot at the drawn target missed it";
@@ -391,11 +394,11 @@ TEST_F(SeenFeedback, ThePictureFollowsTheWindowAndOutlastsAMinimisedOne)
     Settings& settings = Settings::Instance();
     renderer->ResizeViewport(400, 240);
     Frame(1.0);
-    EXPECT_EQ(renderer->screenTarget.Width(), 400);
-    EXPECT_EQ(renderer->screenTarget.Height(), 240);
+    EXPECT_EQ(Parts().screenTarget.Width(), 400);
+    EXPECT_EQ(Parts().screenTarget.Height(), 240);
     EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), 400u) << "the size a normal end saves";
     EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenHeight), 240u);
-    const glm::mat4 projection = renderer->camera->GetProjectionMatrix();
+    const glm::mat4 projection = renderer->PlayerCamera()->GetProjectionMatrix();
     EXPECT_NEAR(projection[1][1] / projection[0][0], 400.0f / 240.0f, 1e-4f) << "the projection takes the new aspect";
 
     while (glGetError() != GL_NO_ERROR) {
@@ -404,12 +407,12 @@ TEST_F(SeenFeedback, ThePictureFollowsTheWindowAndOutlastsAMinimisedOne)
     clock = 2.0;
     renderer->RenderFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(renderer->screenTarget.Width(), 400);
-    EXPECT_EQ(renderer->screenTarget.Height(), 240);
+    EXPECT_EQ(Parts().screenTarget.Width(), 400);
+    EXPECT_EQ(Parts().screenTarget.Height(), 240);
 
     renderer->ResizeViewport(pictureWidth, pictureHeight);
     Frame(3.0);
-    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth);
+    EXPECT_EQ(Parts().screenTarget.Width(), pictureWidth);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -479,8 +482,8 @@ TEST_F(SeenFeedback, ARenderScaleDrawsTheSceneSmallerUnderASharpCrosshair)
     ASSERT_NE(target, nullptr);
     StandBefore(*room, *target, 6.0f);
     // Only the crosshair over the scene.
-    const bool hudShown = renderer->hud.state.shown;
-    renderer->hud.state.shown = false;
+    const bool hudShown = renderer->Hud().state.shown;
+    renderer->Hud().state.shown = false;
 
     settings.floatSettings[FloatSetting::RenderScale] = 1.0f;
     Settle(10.0);
@@ -490,13 +493,13 @@ TEST_F(SeenFeedback, ARenderScaleDrawsTheSceneSmallerUnderASharpCrosshair)
     settings.floatSettings[FloatSetting::RenderScale] = 0.5f;
     Settle(10.0);
     const Picture half = WindowPicture();
-    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth / 2);
-    EXPECT_EQ(renderer->screenTarget.Height(), (pictureHeight + 1) / 2);
+    EXPECT_EQ(Parts().screenTarget.Width(), pictureWidth / 2);
+    EXPECT_EQ(Parts().screenTarget.Height(), (pictureHeight + 1) / 2);
 
     settings.floatSettings[FloatSetting::RenderScale] = 1.0f;
     Frame(10.0);
-    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth) << "back to the whole window";
-    renderer->hud.state.shown = hudShown;
+    EXPECT_EQ(Parts().screenTarget.Width(), pictureWidth) << "back to the whole window";
+    renderer->Hud().state.shown = hudShown;
 
     bool failed = false;
     // The crosshair is drawn over the presented picture at the window's size:
@@ -553,7 +556,7 @@ TEST_F(SeenFeedback, AFrameRateOutOfReachShrinksThePictureToHalfAndNoFurther)
     for (int i = 0; i < 12 * static_cast<int>(Renderer::OpenGL::RenderScale::framesPerDecision); ++i) {
         clock = 20.0 + i / 60.0;
         renderer->RenderFrame();
-        widths.push_back(renderer->screenTarget.Width());
+        widths.push_back(Parts().screenTarget.Width());
     }
     settings.intSettings[IntSetting::TargetFps] = 0;
     EXPECT_EQ(widths.front(), pictureWidth);
@@ -562,7 +565,7 @@ TEST_F(SeenFeedback, AFrameRateOutOfReachShrinksThePictureToHalfAndNoFurther)
 
     clock += 1.0;
     renderer->RenderFrame();
-    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth) << "turned off, the player's scale is back";
+    EXPECT_EQ(Parts().screenTarget.Width(), pictureWidth) << "turned off, the player's scale is back";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -572,18 +575,18 @@ TEST_F(SeenFeedback, AFrameRateOutOfReachShrinksThePictureToHalfAndNoFurther)
 // can take, the picture follows again.
 TEST_F(SeenFeedback, AWindowWiderThanTheDriverDrawsGetsThePictureItCanHave)
 {
-    const int largest = renderer->window.largestPictureSide;
+    const int largest = Parts().window.largestPictureSide;
     ASSERT_GE(largest, pictureWidth);
     ASSERT_LE(largest, 16384);
-    renderer->window.framebuffer = {largest + 3616, pictureHeight};
+    Parts().window.framebuffer = {largest + 3616, pictureHeight};
     ::testing::internal::CaptureStdout();
     clock += 1.0;
     renderer->RenderFrame();
     clock += 1.0;
     renderer->RenderFrame();
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(renderer->screenTarget.Width(), largest);
-    EXPECT_EQ(renderer->window.picture.width, largest);
+    EXPECT_EQ(Parts().screenTarget.Width(), largest);
+    EXPECT_EQ(Parts().window.picture.width, largest);
     Settings& settings = Settings::Instance();
     EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), static_cast<std::uint32_t>(largest))
         << "the size saved is one the next start takes";
@@ -591,10 +594,10 @@ TEST_F(SeenFeedback, AWindowWiderThanTheDriverDrawsGetsThePictureItCanHave)
                            " pixels are more than can be drawn; the picture is " + std::to_string(largest) + "x" +
                            std::to_string(pictureHeight) + "\n");
 
-    renderer->window.framebuffer = {pictureWidth, pictureHeight};
+    Parts().window.framebuffer = {pictureWidth, pictureHeight};
     clock += 1.0;
     renderer->RenderFrame();
-    EXPECT_EQ(renderer->screenTarget.Width(), pictureWidth);
+    EXPECT_EQ(Parts().screenTarget.Width(), pictureWidth);
     EXPECT_EQ(settings.intSettings.at(IntSetting::ScreenWidth), static_cast<std::uint32_t>(pictureWidth));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -612,9 +615,9 @@ TEST_F(SeenFeedback, BehindTheMenuTheLastPictureStaysUntilASettingChangesIt)
     ASSERT_NE(target, nullptr);
     StandBefore(*room, *target, 6.0f);
     const float exposure = settings.floatSettings.at(FloatSetting::Exposure);
-    const float fov = renderer->camera->fov;
+    const float fov = renderer->PlayerCamera()->fov;
     const auto paint = [] {
-        glBindFramebuffer(GL_FRAMEBUFFER, renderer->screenTarget.Framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, Parts().screenTarget.Framebuffer());
         glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -652,7 +655,7 @@ TEST_F(SeenFeedback, BehindTheMenuTheLastPictureStaysUntilASettingChangesIt)
     };
     const std::vector<Change> changes{
         {"brightness", [&] { settings.floatSettings[FloatSetting::Exposure] = 2.0f * exposure; }},
-        {"field of view", [&] { renderer->camera->fov = fov + 20.0f; }},
+        {"field of view", [&] { renderer->PlayerCamera()->fov = fov + 20.0f; }},
         {"the game goes on", [&] { game->SetPaused(false); }},
     };
     double brighter = 0.0;
@@ -669,7 +672,7 @@ TEST_F(SeenFeedback, BehindTheMenuTheLastPictureStaysUntilASettingChangesIt)
     EXPECT_GT(brighter, mean(playing) * 1.2) << "the brighter picture is the one shown";
 
     settings.floatSettings[FloatSetting::Exposure] = exposure;
-    renderer->camera->fov = fov;
+    renderer->PlayerCamera()->fov = fov;
     game->SetPaused(false);
     Frame(26.0);
 }

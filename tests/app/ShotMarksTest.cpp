@@ -140,8 +140,7 @@ class ShotMarks : public ::testing::Test {
         game = new Game::GameSession("shot-marks-history.csv");
         renderer = new OpenGLRenderer(*game);
         renderer->Initialize();
-        renderer->timeSource = [] { return clock; };
-        renderer->keyPoller = [](int) { return false; };
+        renderer->SetFrameInput([] { return clock; }, [](int) { return false; });
         // Free flight: the camera stays where the test puts it.
         settings.renderToggles[RenderToggle::FreeFly] = true;
     }
@@ -154,8 +153,8 @@ class ShotMarks : public ::testing::Test {
 
     static Game::ShotVerdict Shoot()
     {
-        const Renderer::OpenGL::Camera& camera = *renderer->camera;
-        return game->Shoot(camera.position, renderer->collisionManager->Shoot(camera.position, camera.front));
+        const Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
+        return game->Shoot(camera.position, renderer->CollisionWorld()->Shoot(camera.position, camera.front));
     }
 
     static inline Game::GameSession* game = nullptr;
@@ -172,7 +171,7 @@ TEST_F(ShotMarks, AWallShotLeavesAMarkAtTheCentreThatStaysASecondAndGoesWithF2)
     std::optional<Collision::ShotResult> wall;
     for (const glm::vec3 way : {glm::vec3(1, -0.15f, 0.3f), glm::vec3(-1, -0.15f, 0.3f), glm::vec3(0.3f, -0.15f, 1),
                                 glm::vec3(0.3f, -0.15f, -1)}) {
-        const Collision::ShotResult met = renderer->collisionManager->Shoot(eye, way);
+        const Collision::ShotResult met = renderer->CollisionWorld()->Shoot(eye, way);
         const float distance = glm::length(met.point - eye);
         if (met.kind == Collision::ShotResult::Kind::Wall && distance > 3.0f && distance < 12.0f) {
             wall = met;
@@ -204,7 +203,7 @@ TEST_F(ShotMarks, AWallShotLeavesAMarkAtTheCentreThatStaysASecondAndGoesWithF2)
     }
     if (std::getenv("QUORAX_SHOT_PICTURES") != nullptr) {
         // As the player sees it on looking a little aside.
-        Renderer::OpenGL::Camera& camera = *renderer->camera;
+        Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
         camera.yaw += 4.0f;
         camera.pitch += 2.0f;
         camera.UpdateVectors();

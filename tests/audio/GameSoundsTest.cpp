@@ -48,9 +48,9 @@ TestGame& Game()
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     run.renderer.Initialize();
-    App::InstallInputCallbacks(run.renderer.window.handle, run.context);
+    App::InstallInputCallbacks(run.renderer.WindowHandle(), run.context);
     std::atexit([] {
-        App::KeyCallback(run.renderer.window.handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+        App::KeyCallback(run.renderer.WindowHandle(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
         run.renderer.Render();
     });
     return run;
@@ -147,7 +147,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         Audio::GameAudio audio(Audio::AudioSettings{});
         ASSERT_TRUE(audio.IsOn()) << "OpenAL's wave output did not open";
         NotingSounds noting(audio, zero);
-        renderer.sounds = &noting;
+        renderer.SetSounds(&noting);
         std::optional<Audio::SoundCues> cues(std::in_place, run.game, noting);
 
         BotPlayer bot(run.context, frameTime);
@@ -164,7 +164,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         bot.Frame();
 
         // Then a hit three units to the player's left, then right.
-        const Renderer::OpenGL::Camera& camera = *renderer.camera;
+        const Renderer::OpenGL::Camera& camera = *renderer.PlayerCamera();
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         leftAt = Since(zero);
         audio.PlayHit(camera.position - 3.0f * camera.right, false);
@@ -174,7 +174,7 @@ TEST(GameSounds, EachEventIsHeardWhenItHappensAndAHitToTheLeftOnTheLeft)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
         cues.reset();
-        renderer.sounds = nullptr;
+        renderer.SetSounds(nullptr);
         events = noting.events;
         EXPECT_GE(noting.Count("shot"), 1u);
         EXPECT_GE(noting.Count("hit"), 1u);
@@ -241,12 +241,12 @@ TEST(GameSounds, WithoutADeviceOneWarningAndTheGameIsPlayedToTheEnd)
     OpenGLRenderer& renderer = run.renderer;
     ::testing::internal::CaptureStdout();
     Audio::GameAudio audio(Audio::AudioSettings{});
-    renderer.sounds = &audio;
+    renderer.SetSounds(&audio);
     std::optional<Audio::SoundCues> cues(std::in_place, run.game, audio);
     BotPlayer bot(run.context, frameTime);
     const bool played = bot.Play(PlanRoute(bot.Rooms()));
     cues.reset();
-    renderer.sounds = nullptr;
+    renderer.SetSounds(nullptr);
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(played) << bot.failure;
 

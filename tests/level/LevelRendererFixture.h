@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/RendererSteps.h"
+#include "support/RendererParts.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/OpenGLRenderer.h"
@@ -40,7 +40,7 @@ class LevelRendererTest : public ::testing::Test {
     }
     static Renderer::OpenGL::ShadowMap& MapOf(const Level::SceneRoom& room)
     {
-        return renderer->shadowMaps.At(RoomIndex(room));
+        return Parts().shadowMaps.At(RoomIndex(room));
     }
     // The room's shadow pass, as the frame renders it (see ShadowMaps::RenderRoom).
     static void
@@ -48,7 +48,7 @@ class LevelRendererTest : public ::testing::Test {
                const Renderer::OpenGL::ShadowMapUpdate& update = Renderer::OpenGL::ShadowMapUpdate::Everything(),
                std::uint32_t faceProgram = 0)
     {
-        renderer->shadowMaps.RenderRoom(RoomIndex(room), program, offset, update, faceProgram);
+        Parts().shadowMaps.RenderRoom(RoomIndex(room), program, offset, update, faceProgram);
     }
 
   protected:
@@ -99,8 +99,11 @@ class LevelRendererTest : public ::testing::Test {
     static void BuildLevel(std::uint32_t seed)
     {
         Settings::Instance().intSettings[IntSetting::RngSeed] = seed;
-        Renderer::OpenGL::RendererSteps(*renderer).CreateGeometry();
+        Parts().CreateGeometry();
     }
+
+    // The renderer's parts, probes and single steps.
+    static Renderer::OpenGL::RendererParts Parts() { return Renderer::OpenGL::RendererParts(*renderer); }
 
     // What was logged since the case began.
     std::string NewLog() const { return ReadLog().substr(logMark); }

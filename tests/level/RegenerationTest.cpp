@@ -66,7 +66,7 @@ TEST_F(RegenerationTest, RegenerationsKeepGlObjectsAndProcessMemoryFlat)
     // Four floors in turn; each regeneration renders every room's shadow map once,
     // so the maps' storage is really in use.
     const std::array<std::uint32_t, 4> seeds{11, 12, 13, 14};
-    const std::uint32_t depthProgram = renderer->shaders.at(ShaderProgram::ShadowsDepth).Id();
+    const std::uint32_t depthProgram = Parts().shaders.at(ShaderProgram::ShadowsDepth).Id();
     std::map<std::uint32_t, LiveObjects> firstCount;
     const int warmUpPresses = 2 * static_cast<int>(seeds.size());
     double warmResident = 0.0;

@@ -1,6 +1,5 @@
 // The level as the renderer builds it from a generated floor: rooms, meshes,
 // materials, lights, shadow maps, targets, seeds and the camera's start pose.
-#include "support/RendererSteps.h"
 #include "LevelRendererFixture.h"
 
 #include "render/Camera.h"
@@ -108,7 +107,7 @@ TEST_F(SceneBuildTest, EveryRoomOfAFixedSeedHasMeshesMaterialShadowMapLightsAndT
         // from the room's first shadow pass on.
         const auto& map = LevelRendererTest::MapOf(room);
         glViewport(0, 0, Renderer::OpenGL::shadowMapSize, Renderer::OpenGL::shadowMapSize);
-        ShadowPass(rooms[r], renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).Id(), glm::vec3(0.0f));
+        ShadowPass(rooms[r], Parts().shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).Id(), glm::vec3(0.0f));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ASSERT_TRUE(glIsFramebuffer(map.Framebuffer()));
         ASSERT_TRUE(glIsTexture(map.DepthMap()));
@@ -159,7 +158,7 @@ TEST_F(SceneBuildTest, SeedIsLoggedAsSetAndUsedAndStoredWhateverTheMode)
         settings.boolSettings[BoolSetting::PrintSeed] = c.printSeed;
         const std::size_t mark = ReadLog().size();
 
-        Renderer::OpenGL::RendererSteps(*renderer).CreateGeometry();
+        Parts().CreateGeometry();
 
         const std::uint32_t used = settings.intSettings.at(IntSetting::RngSeed);
         const std::string log = ReadLog().substr(mark);
@@ -208,8 +207,8 @@ TEST_F(SceneBuildTest, ColourCodingTintsByTheFirstFaceOtherwiseWhite)
 TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisticsAndTheSameCamera)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-    Renderer::OpenGL::Camera* const camera = renderer->camera.get();
+    Parts().InitCamera();
+    Renderer::OpenGL::Camera* const camera = renderer->PlayerCamera();
     ASSERT_NE(camera, nullptr);
     const auto& first = TheScene().rooms.front().room;
     ASSERT_FALSE(first.doors.empty());
@@ -243,7 +242,7 @@ TEST_F(SceneBuildTest, CameraFacesTheFirstRoomsDoorAndRegenerationResetsStatisti
     }
     EXPECT_EQ(TheScene().rooms.front().room.centre, GenerateFloor(777).front().centre);
 
-    EXPECT_EQ(renderer->camera.get(), camera) << "regeneration resets the same camera";
+    EXPECT_EQ(renderer->PlayerCamera(), camera) << "regeneration resets the same camera";
     const auto newPose = StartPoseForRoom(TheScene().rooms.front().room);
     EXPECT_EQ(camera->position, newPose.position);
     EXPECT_EQ(camera->yaw, newPose.yaw);

@@ -1,5 +1,4 @@
 // The rooms' depth cube maps: what a shadow pass stores, and which frames render them.
-#include "support/RendererSteps.h"
 #include "LevelRendererFixture.h"
 
 #include "render/ShadowTransforms.h"
@@ -91,7 +90,7 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     ASSERT_NE(ordinary, rooms.end());
     Level::SceneRoom& room = *ordinary;
     const float far = Settings::Instance().floatSettings.at(FloatSetting::FarPlane);
-    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).Id();
+    const std::uint32_t program = Parts().shaders.at(ShaderProgram::ShadowsDepth).Id();
     glViewport(0, 0, shadowMapSize, shadowMapSize);
 
     // The light one unit towards +x: a door gap (3 wide, centred) still lets the
@@ -147,11 +146,11 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
 TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRoom)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     // Every lit room, not only those in view that changed.
-    renderer->renderEveryShadowMap = true;
+    Parts().probes.renderEveryShadowMap = true;
     auto& rooms = TheScene().rooms;
-    auto& maps = renderer->shadowMaps;
+    auto& maps = Parts().shadowMaps;
     ASSERT_GT(rooms.size(), maps.Count()) << "more rooms than maps, so the rooms take turns";
     // A room without a light has no shadow origin: it takes no map.
     Level::SceneRoom& unlit = rooms.back();
@@ -169,7 +168,7 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
         }
         renderer->RenderFrame();
 
-        EXPECT_EQ(renderer->passTimes.shadowMapsRendered, mode != 0 ? lit : 0u);
+        EXPECT_EQ(Parts().probes.passTimes.shadowMapsRendered, mode != 0 ? lit : 0u);
         for (std::size_t r = 0; r < rooms.size(); ++r) {
             const std::size_t map = maps.MapIndexOf(r);
             if (mode != 0 && !rooms[r].lights.empty()) {
@@ -183,13 +182,13 @@ TEST_F(ShadowPassTest, ModeZeroFrameTouchesNoShadowMapOtherModesRenderEveryLitRo
         for (std::size_t m = 0; m < maps.Count() && mode == 0; ++m) {
             EXPECT_EQ(ChangedTexels(maps.PoolMap(m)), 0u) << "map " << m;
         }
-        EXPECT_EQ(UniformInt(renderer->shaders.at(ShaderProgram::Basic).Id(), "shadows"), static_cast<GLint>(mode));
+        EXPECT_EQ(UniformInt(Parts().shaders.at(ShaderProgram::Basic).Id(), "shadows"), static_cast<GLint>(mode));
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], static_cast<GLint>(screenWidth));
         EXPECT_EQ(viewport[3], static_cast<GLint>(screenHeight));
     }
-    renderer->renderEveryShadowMap = false;
+    Parts().probes.renderEveryShadowMap = false;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -211,8 +210,8 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
     const float nearPlane = settings.floatSettings.at(FloatSetting::NearPlane);
     const float farPlane = settings.floatSettings.at(FloatSetting::FarPlane);
     const glm::vec3 lightPos = room.lights.front().position;
-    const std::uint32_t program = renderer->shaders.at(ShaderProgram::ShadowsDepth).Id();
-    const std::uint32_t faceProgram = renderer->shaders.at(ShaderProgram::ShadowsDepthFace).Id();
+    const std::uint32_t program = Parts().shaders.at(ShaderProgram::ShadowsDepth).Id();
+    const std::uint32_t faceProgram = Parts().shaders.at(ShaderProgram::ShadowsDepthFace).Id();
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     const auto placeTargets = [&](float time) {
         for (auto& target : room.sceneTargets) {

@@ -4,7 +4,7 @@
 #include "app/InputBindings.h"
 #include "config/Settings.h"
 
-#include "support/RendererSteps.h"
+#include "support/RendererParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 using oru::quor::IntSetting;
 using oru::quor::Settings;
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
-using oru::quor::Renderer::OpenGL::RendererSteps;
+using oru::quor::Renderer::OpenGL::RendererParts;
 using oru::quor::Renderer::OpenGL::ShaderProgram;
 using namespace oru::quor::Testing;
 
@@ -71,51 +71,52 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
 
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
+    RendererParts parts(renderer);
     renderer.SetWindowTitle("QUORAX start-up test");
-    RendererSteps(renderer).InitGLFW();
-    RendererSteps(renderer).InitGlew();
-    RendererSteps(renderer).ConfigureGlobalState();
+    parts.InitGLFW();
+    parts.InitGlew();
+    parts.ConfigureGlobalState();
     ::testing::internal::CaptureStdout();
-    RendererSteps(renderer).InitShaders();
+    parts.InitShaders();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every program builds without a report";
 
-    ASSERT_NE(renderer.window.handle, nullptr);
+    ASSERT_NE(renderer.WindowHandle(), nullptr);
     int width = 0, height = 0;
-    glfwGetWindowSize(renderer.window.handle, &width, &height);
+    glfwGetWindowSize(renderer.WindowHandle(), &width, &height);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 200);
     // The game context becomes the user pointer once main installs the input.
-    EXPECT_EQ(glfwGetWindowUserPointer(renderer.window.handle), nullptr);
-    EXPECT_EQ(glfwGetCurrentContext(), renderer.window.handle);
-    EXPECT_EQ(glfwGetWindowAttrib(renderer.window.handle, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
-    EXPECT_GE(glfwGetWindowAttrib(renderer.window.handle, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
-                  glfwGetWindowAttrib(renderer.window.handle, GLFW_CONTEXT_VERSION_MINOR),
+    EXPECT_EQ(glfwGetWindowUserPointer(renderer.WindowHandle()), nullptr);
+    EXPECT_EQ(glfwGetCurrentContext(), renderer.WindowHandle());
+    EXPECT_EQ(glfwGetWindowAttrib(renderer.WindowHandle(), GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
+    EXPECT_GE(glfwGetWindowAttrib(renderer.WindowHandle(), GLFW_CONTEXT_VERSION_MAJOR) * 10 +
+                  glfwGetWindowAttrib(renderer.WindowHandle(), GLFW_CONTEXT_VERSION_MINOR),
               33);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_FRAMEBUFFER_SRGB)) << "gamma correction is on by default";
 
     for (std::uint32_t key = 0; key <= 7; ++key) {
-        ASSERT_EQ(renderer.shaders.count(static_cast<ShaderProgram>(key)), 1u) << key;
+        ASSERT_EQ(parts.shaders.count(static_cast<ShaderProgram>(key)), 1u) << key;
         GLint linked = 0;
-        glGetProgramiv(renderer.shaders.at(static_cast<ShaderProgram>(key)).Id(), GL_LINK_STATUS, &linked);
+        glGetProgramiv(parts.shaders.at(static_cast<ShaderProgram>(key)).Id(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
-    EXPECT_EQ(renderer.shaders.size(), 9u);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Screen).Id(), "screenTexture"), 0);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::ScreenScaled).Id(), "screenTexture"), 0);
-    EXPECT_EQ(UniformInt(renderer.shaders.at(ShaderProgram::Skybox).Id(), "skybox"), 0);
+    EXPECT_EQ(parts.shaders.size(), 9u);
+    EXPECT_EQ(UniformInt(parts.shaders.at(ShaderProgram::Screen).Id(), "screenTexture"), 0);
+    EXPECT_EQ(UniformInt(parts.shaders.at(ShaderProgram::ScreenScaled).Id(), "screenTexture"), 0);
+    EXPECT_EQ(UniformInt(parts.shaders.at(ShaderProgram::Skybox).Id(), "skybox"), 0);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<std::uint32_t>(current), renderer.shaders.at(ShaderProgram::ShadowsDepth).Id());
+    EXPECT_EQ(static_cast<std::uint32_t>(current), parts.shaders.at(ShaderProgram::ShadowsDepth).Id());
 
     // The off-screen target has the configured size, whatever the window does later.
-    RendererSteps(renderer).CreateScreenQuad();
-    RendererSteps(renderer).CreateScreenFramebuffer();
-    EXPECT_TRUE(renderer.sceneDrawing.skyboxCube.Empty()) << "the screen quad is the only vertex buffer so far";
-    EXPECT_TRUE(glIsVertexArray(renderer.screenTarget.Quad().VertexArray()));
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer.screenTarget.Framebuffer());
+    parts.CreateScreenQuad();
+    parts.CreateScreenFramebuffer();
+    EXPECT_TRUE(parts.sceneDrawing.skyboxCube.Empty()) << "the screen quad is the only vertex buffer so far";
+    EXPECT_TRUE(glIsVertexArray(parts.screenTarget.Quad().VertexArray()));
+    glBindFramebuffer(GL_FRAMEBUFFER, parts.screenTarget.Framebuffer());
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-    glBindTexture(GL_TEXTURE_2D, renderer.screenTarget.ColorTexture());
+    glBindTexture(GL_TEXTURE_2D, parts.screenTarget.ColorTexture());
     GLint textureWidth = 0, textureHeight = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
@@ -133,8 +134,9 @@ TEST(RendererStartUp, OpenGLReportHasFourTabIndentedLinesEvenWithoutAContext)
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    RendererSteps(renderer).InitGLFW();
-    RendererSteps(renderer).InitGlew();
+    RendererParts parts(renderer);
+    parts.InitGLFW();
+    parts.InitGlew();
 
     const std::string details = OpenGLRenderer::GetOpenGLDetails();
     const auto lines = Lines(details);
@@ -156,7 +158,7 @@ TEST(RendererStartUp, OpenGLReportHasFourTabIndentedLinesEvenWithoutAContext)
               "\tGL_VERSION: ERROR unable to get version string\n"
               "\tGL_RENDERER: ERROR unable to get renderer string\n"
               "\tGL_SHADING_LANGUAGE_VERSION: ERROR unable to get shading language version string\n");
-    glfwMakeContextCurrent(renderer.window.handle);
+    glfwMakeContextCurrent(renderer.WindowHandle());
 }
 
 TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
@@ -165,9 +167,10 @@ TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
     {
         oru::quor::Game::GameSession game("renderer-tests-history.csv");
         OpenGLRenderer renderer(game);
-        RendererSteps(renderer).InitGLFW();
-        RendererSteps(renderer).InitGlew();
-        RendererSteps(renderer).CreateScreenQuad();
+        RendererParts parts(renderer);
+        parts.InitGLFW();
+        parts.InitGlew();
+        parts.CreateScreenQuad();
     }
     const auto lines = Lines(ReadLog());
     ASSERT_FALSE(lines.empty());
@@ -214,8 +217,9 @@ TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    RendererSteps(renderer).InitGLFW();
-    RendererSteps(renderer).InitGlew();
+    RendererParts parts(renderer);
+    parts.InitGLFW();
+    parts.InitGlew();
 
     const auto textureSize = [](std::uint32_t texture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -262,8 +266,9 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    RendererSteps(renderer).InitGLFW();
-    RendererSteps(renderer).InitGlew();
+    RendererParts parts(renderer);
+    parts.InitGLFW();
+    parts.InitGlew();
 
     const std::vector<float> positions{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     VertexBuffer first = VertexBuffer::Positions(positions);
@@ -333,18 +338,19 @@ TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindowsGame)
     settings.intSettings[IntSetting::ScreenHeight] = 200;
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
     OpenGLRenderer renderer(game);
-    RendererSteps(renderer).InitGLFW();
-    RendererSteps(renderer).InitGlew();
-    EXPECT_EQ(renderer.window.framebuffer.width, 320);
-    EXPECT_EQ(renderer.window.framebuffer.height, 200);
+    RendererParts parts(renderer);
+    parts.InitGLFW();
+    parts.InitGlew();
+    EXPECT_EQ(parts.window.framebuffer.width, 320);
+    EXPECT_EQ(parts.window.framebuffer.height, 200);
 
     oru::quor::App::GameContext context{settings, game, renderer};
-    oru::quor::App::InstallInputCallbacks(renderer.window.handle, context);
-    oru::quor::App::FramebufferSizeCallback(renderer.window.handle, 640, 360);
-    EXPECT_EQ(renderer.window.framebuffer.width, 640);
-    EXPECT_EQ(renderer.window.framebuffer.height, 360);
-    EXPECT_EQ(renderer.window.picture.width, 320);
-    EXPECT_EQ(renderer.window.picture.height, 200);
+    oru::quor::App::InstallInputCallbacks(renderer.WindowHandle(), context);
+    oru::quor::App::FramebufferSizeCallback(renderer.WindowHandle(), 640, 360);
+    EXPECT_EQ(parts.window.framebuffer.width, 640);
+    EXPECT_EQ(parts.window.framebuffer.height, 360);
+    EXPECT_EQ(parts.window.picture.width, 320);
+    EXPECT_EQ(parts.window.picture.height, 200);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);

@@ -4,6 +4,7 @@
 #include "game/GameSession.h"
 #include "level/Scene.h"
 #include "render/Camera.h"
+#include "support/RendererParts.h"
 
 #include <GLFW/glfw3.h>
 
@@ -44,20 +45,18 @@ float Wrap(float degrees)
 BotPlayer::BotPlayer(App::GameContext& gameContext, float secondsPerFrame)
     : context(gameContext), renderer(gameContext.renderer), frameTime(secondsPerFrame), rooms(Rooms())
 {
-    clock = renderer.lastFrame;
-    renderer.timeSource = [this] { return clock; };
-    renderer.keyPoller = [this](int key) { return heldKeys.count(key) != 0; };
+    clock = Renderer::OpenGL::RendererParts(renderer).lastFrame;
+    renderer.SetFrameInput([this] { return clock; }, [this](int key) { return heldKeys.count(key) != 0; });
     // The window takes the focus, as a player's does, which captures the cursor;
     // the first cursor event then only takes the reference point.
     App::HandleFocus(context, true);
-    const auto& camera = *renderer.camera;
+    const auto& camera = *renderer.PlayerCamera();
     App::HandleCursorPosition(context, camera.lastX, camera.lastY);
 }
 
 BotPlayer::~BotPlayer()
 {
-    renderer.timeSource = nullptr;
-    renderer.keyPoller = nullptr;
+    renderer.SetFrameInput(nullptr, nullptr);
 }
 
 std::vector<oru::pcg::Room> BotPlayer::Rooms() const
@@ -74,7 +73,7 @@ void BotPlayer::Frame()
     clock += frameTime;
     renderer.RenderFrame();
     ++frames;
-    const glm::vec3 position = renderer.camera->position;
+    const glm::vec3 position = renderer.PlayerCamera()->position;
     if (!InsideFloorPlan(rooms, position, floorPlanTolerance)) {
         if (framesOutside++ == 0) {
             firstOutside = position;
@@ -84,7 +83,7 @@ void BotPlayer::Frame()
 
 void BotPlayer::Look(float yaw, float pitch)
 {
-    const auto& camera = *renderer.camera;
+    const auto& camera = *renderer.PlayerCamera();
     const float sensitivity = camera.mouseSensitivity;
     const double x = camera.lastX + Wrap(yaw - camera.yaw) / sensitivity;
     // Screen y grows downwards: moving the mouse up raises the pitch.
@@ -114,7 +113,7 @@ void BotPlayer::HoldFor(const std::set<int>& keys, int frameCount)
 
 bool BotPlayer::WalkTo(const glm::vec3& point)
 {
-    const auto& camera = *renderer.camera;
+    const auto& camera = *renderer.PlayerCamera();
     const float reach = camera.movementSpeed * frameTime;
     const float tolerance = reach / 2.0f + 0.05f;
     const glm::vec3 flat(1.0f, 0.0f, 1.0f);
@@ -152,7 +151,7 @@ bool BotPlayer::ShootFromHere(std::size_t room, std::size_t target, int attempts
         // The box is where the shot will find it: it moved at the last frame and
         // stays until the next.
         const glm::vec3 aim = sceneTarget.collisionBoxes.front()->GetCurrentPosition();
-        const glm::vec3 offset = aim - renderer.camera->position;
+        const glm::vec3 offset = aim - renderer.PlayerCamera()->position;
         const float yaw = std::atan2(offset.z, offset.x) * radiansToDegrees;
         const float pitch = std::atan2(offset.y, std::hypot(offset.x, offset.z)) * radiansToDegrees;
         Look(yaw, pitch);
@@ -168,7 +167,7 @@ bool BotPlayer::Shoot(const BotStep& step)
         return true; // a shot at another target found this one first
     }
     const float distance =
-        glm::distance(sceneTarget.collisionBoxes.front()->GetCurrentPosition(), renderer.camera->position);
+        glm::distance(sceneTarget.collisionBoxes.front()->GetCurrentPosition(), renderer.PlayerCamera()->position);
     if (distance <= shootingReach && ShootFromHere(step.room, step.target, shotsFromHere)) {
         return true;
     }

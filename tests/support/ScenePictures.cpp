@@ -3,6 +3,7 @@
 #include "collision/CollisionBox.h"
 #include "config/Settings.h"
 #include "render/Camera.h"
+#include "support/RendererParts.h"
 
 #include <GL/glew.h>
 #include <stb_image_write.h>
@@ -97,20 +98,21 @@ ScenePicture RenderWithout(Renderer::OpenGL::OpenGLRenderer& renderer, Collision
 
 glm::mat4 ViewProjection(const Renderer::OpenGL::OpenGLRenderer& renderer)
 {
-    return renderer.camera->GetProjectionMatrix() * renderer.camera->GetViewMatrix();
+    return renderer.PlayerCamera()->GetProjectionMatrix() * renderer.PlayerCamera()->GetViewMatrix();
 }
 
 } // namespace
 
-ScenePicture ReadScenePicture(const Renderer::OpenGL::OpenGLRenderer& renderer)
+ScenePicture ReadScenePicture(Renderer::OpenGL::OpenGLRenderer& renderer)
 {
+    const Renderer::OpenGL::ScreenTarget& target = Renderer::OpenGL::RendererParts(renderer).screenTarget;
     ScenePicture picture;
-    picture.width = static_cast<int>(renderer.screenTarget.Width());
-    picture.height = static_cast<int>(renderer.screenTarget.Height());
+    picture.width = static_cast<int>(target.Width());
+    picture.height = static_cast<int>(target.Height());
     const auto count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     std::vector<std::uint8_t> pixels(count * 3);
     std::vector<float> depths(count);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer.screenTarget.Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glReadPixels(0, 0, picture.width, picture.height, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
@@ -174,7 +176,7 @@ Brightness MeasureBrightness(const ScenePicture& picture)
 
 void LookAt(Renderer::OpenGL::OpenGLRenderer& renderer, const glm::vec3& eye, const glm::vec3& point)
 {
-    Renderer::OpenGL::Camera& camera = *renderer.camera;
+    Renderer::OpenGL::Camera& camera = *renderer.PlayerCamera();
     camera.position = eye;
     const glm::vec3 offset = point - eye;
     camera.yaw = std::atan2(offset.z, offset.x) * radiansToDegrees;

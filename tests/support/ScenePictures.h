@@ -26,7 +26,7 @@ struct ScenePicture {
 };
 
 // Reads the picture the last frame drew into the renderer's scene target.
-ScenePicture ReadScenePicture(const Renderer::OpenGL::OpenGLRenderer& renderer);
+ScenePicture ReadScenePicture(Renderer::OpenGL::OpenGLRenderer& renderer);
 bool WritePng(const ScenePicture& picture, const std::filesystem::path& path);
 
 struct Brightness {

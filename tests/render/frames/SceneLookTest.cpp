@@ -5,7 +5,6 @@
 // the right way round. The brightness bench measures the same on many seeds.
 #include "level/LevelRendererFixture.h"
 #include "render/Camera.h"
-#include "support/RendererSteps.h"
 #include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +24,13 @@ class SceneLookTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         // Targets hold still, and nothing held down moves the camera.
-        renderer->timeSource = [] { return 0.25; };
-        renderer->keyPoller = [](int) { return false; };
+        renderer->SetFrameInput([] { return 0.25; }, [](int) { return false; });
         Settings::Instance().shadowMode = 2;
     }
 
     void TearDown() override
     {
-        renderer->timeSource = nullptr;
-        renderer->keyPoller = nullptr;
+        renderer->SetFrameInput(nullptr, nullptr);
         LevelRendererTest::TearDown();
     }
 
@@ -48,7 +45,7 @@ class SceneLookTest : public LevelRendererTest {
     // The picture a game starts with: the start room, facing its door.
     static T::ScenePicture FirstView()
     {
-        Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+        Parts().InitCamera();
         return Settled();
     }
 
@@ -64,8 +61,8 @@ class SceneLookTest : public LevelRendererTest {
     // (top row first); false when it is behind the eye or outside the picture.
     static bool PixelOf(const glm::vec3& point, const T::ScenePicture& picture, int& x, int& y)
     {
-        const glm::vec4 clip =
-            renderer->camera->GetProjectionMatrix() * renderer->camera->GetViewMatrix() * glm::vec4(point, 1.0f);
+        const glm::vec4 clip = renderer->PlayerCamera()->GetProjectionMatrix() *
+                               renderer->PlayerCamera()->GetViewMatrix() * glm::vec4(point, 1.0f);
         if (clip.w <= 0.0f) {
             return false;
         }
@@ -136,13 +133,13 @@ TEST_F(SceneLookTest, TheStartBandAndTheGoalSignStandOut)
 {
     NewLevel(1);
     Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-    const auto& marks = renderer->wayMarks;
+    const auto& marks = Parts().wayMarks;
     ASSERT_TRUE(marks.StartBand().has_value());
     ASSERT_FALSE(marks.GoalSigns().empty());
 
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     const glm::vec3 bandCentre = marks.StartBand()->centre;
-    T::LookAt(*renderer, renderer->camera->position, bandCentre);
+    T::LookAt(*renderer, renderer->PlayerCamera()->position, bandCentre);
     const T::ScenePicture start = Settled();
     int x = 0;
     int y = 0;

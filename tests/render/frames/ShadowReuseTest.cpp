@@ -2,7 +2,6 @@
 // programs built for the frame's settings, must give the very picture of the
 // literal way: every room's map every frame, every room drawn, the general
 // lighting programs.
-#include "support/RendererSteps.h"
 #include "level/LevelRendererFixture.h"
 #include "support/FloorRoute.h"
 #include "support/ProcessFigures.h"
@@ -61,15 +60,13 @@ class ShadowReuseTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-        renderer->timeSource = [this] { return clock; };
-        renderer->keyPoller = [](int) { return false; };
+        renderer->SetFrameInput([this] { return clock; }, [](int) { return false; });
     }
 
     void TearDown() override
     {
-        renderer->timeSource = nullptr;
-        renderer->keyPoller = nullptr;
-        renderer->renderEveryShadowMap = false;
+        renderer->SetFrameInput(nullptr, nullptr);
+        Parts().probes.renderEveryShadowMap = false;
         LevelRendererTest::TearDown();
     }
 
@@ -80,8 +77,8 @@ class ShadowReuseTest : public LevelRendererTest {
         UseDefaultSettings();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
         BuildLevel(1234);
-        Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-        renderer->renderEveryShadowMap = everyMapEveryFrame;
+        Parts().InitCamera();
+        Parts().probes.renderEveryShadowMap = everyMapEveryFrame;
 
         std::vector<std::vector<std::uint8_t>> frames;
         for (const Step& step : walk) {
@@ -115,7 +112,7 @@ class ShadowReuseTest : public LevelRendererTest {
             const auto& room = rooms[i].room;
             return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
         };
-        Renderer::OpenGL::Camera& camera = *renderer->camera;
+        Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
         camera.position = centre(from) + along * (centre(to) - centre(from));
         camera.yaw = step.yaw;
         camera.pitch = -10.0f;
@@ -125,7 +122,7 @@ class ShadowReuseTest : public LevelRendererTest {
     static std::vector<std::uint8_t> ReadPicture()
     {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screenWidth * screenHeight * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, renderer->screenTarget.Framebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, Parts().screenTarget.Framebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -208,14 +205,14 @@ class ShadowReuseTest : public LevelRendererTest {
     std::vector<std::vector<std::uint8_t>> Capture(bool everyMapEveryFrame, const std::vector<Pose>& poses,
                                                    const std::vector<double>& times = {})
     {
-        renderer->renderEveryShadowMap = everyMapEveryFrame;
+        Parts().probes.renderEveryShadowMap = everyMapEveryFrame;
         std::vector<std::vector<std::uint8_t>> frames;
         for (std::size_t i = 0; i < poses.size(); ++i) {
             const Pose& pose = poses[i];
             if (i < times.size()) {
                 clock = times[i];
             }
-            Renderer::OpenGL::Camera& camera = *renderer->camera;
+            Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
             camera.position = pose.position;
             camera.yaw = pose.yaw;
             camera.pitch = pose.pitch;
@@ -256,7 +253,7 @@ TEST_F(ShadowReuseTest, WalkLooksTheSameAsRenderingEveryMapEveryFrame)
 TEST_F(ShadowReuseTest, DoorwaysAndCornersLookTheSameAsDrawingEveryRoom)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     clock = 1.0;
     const std::vector<Pose> poses = DoorwaysAndCorners();
     ASSERT_GE(poses.size(), 20u);
@@ -272,7 +269,7 @@ TEST_F(ShadowReuseTest, DoorwaysAndCornersLookTheSameAsDrawingEveryRoom)
 TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
@@ -284,7 +281,7 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
         times.push_back(1.0 + 0.15 * frame);
     }
     const auto everyMap = Capture(true, poses, times);
-    renderer->shadowMaps.ForgetContents();
+    Parts().shadowMaps.ForgetContents();
     const auto reused = Capture(false, poses, times);
     ExpectSamePictures(everyMap, reused);
 }
@@ -297,7 +294,7 @@ TEST_F(ShadowReuseTest, TurningWhileTargetsSwingLooksTheSame)
 TEST_F(ShadowReuseTest, ClosedTargetsLeftWithoutTheirBacksShowTheirFrontsMirroredOrNot)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
@@ -353,7 +350,7 @@ TEST_F(ShadowReuseTest, ClosedTargetsLeftWithoutTheirBacksShowTheirFrontsMirrore
 TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     glm::vec3 floorCentre;
     glm::vec3 corner;
     BusiestRoom(floorCentre, corner);
@@ -379,23 +376,23 @@ TEST_F(ShadowReuseTest, EveryShadowModeLooksTheSameWithTheProgramsBuiltForIt)
 TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     clock = 1.0;
     renderer->RenderFrame();
-    const std::size_t first = renderer->passTimes.shadowMapsRendered;
+    const std::size_t first = Parts().probes.passTimes.shadowMapsRendered;
     EXPECT_GT(first, 0u) << "the start room is in view and has never been rendered";
     EXPECT_LT(first, TheScene().rooms.size()) << "rooms behind the camera wait";
 
     // The same instant again: nothing moved, so no map is rendered.
     renderer->RenderFrame();
-    EXPECT_EQ(renderer->passTimes.shadowMapsRendered, 0u);
+    EXPECT_EQ(Parts().probes.passTimes.shadowMapsRendered, 0u);
 
     // Later the targets have swung: of the maps in view that hold one, only the
     // faces that see it, where it was or where it is, are rendered again.
     clock = 1.05;
     renderer->RenderFrame();
-    EXPECT_GT(renderer->passTimes.shadowFacesRendered, 0u);
-    EXPECT_LT(renderer->passTimes.shadowFacesRendered, 6 * renderer->passTimes.shadowMapsRendered);
+    EXPECT_GT(Parts().probes.passTimes.shadowFacesRendered, 0u);
+    EXPECT_LT(Parts().probes.passTimes.shadowFacesRendered, 6 * Parts().probes.passTimes.shadowMapsRendered);
     clock = 1.0;
     renderer->RenderFrame();
 
@@ -403,17 +400,17 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
     // whose shadow falls outside the view wait.
     Settings::Instance().floatSettings[FloatSetting::FarPlane] = 200.0f;
     renderer->RenderFrame();
-    EXPECT_EQ(renderer->passTimes.shadowMapsRendered, first);
-    EXPECT_GT(renderer->passTimes.shadowFacesRendered, first);
-    EXPECT_LT(renderer->passTimes.shadowFacesRendered, 6 * first);
+    EXPECT_EQ(Parts().probes.passTimes.shadowMapsRendered, first);
+    EXPECT_GT(Parts().probes.passTimes.shadowFacesRendered, first);
+    EXPECT_LT(Parts().probes.passTimes.shadowFacesRendered, 6 * first);
 
-    renderer->renderEveryShadowMap = true;
+    Parts().probes.renderEveryShadowMap = true;
     renderer->RenderFrame();
     std::size_t lit = 0;
     for (const auto& room : TheScene().rooms) {
         lit += room.lights.empty() ? 0 : 1;
     }
-    EXPECT_EQ(renderer->passTimes.shadowMapsRendered, lit);
+    EXPECT_EQ(Parts().probes.passTimes.shadowMapsRendered, lit);
 }
 
 // Walking through every room of a large floor: the rooms take the pool's maps in
@@ -421,11 +418,11 @@ TEST_F(ShadowReuseTest, OnlyRoomsInViewThatChangedAreRenderedAgain)
 // map of its own.
 TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRoom)
 {
-    renderer->ordinaryRoomCount = 40;
+    Parts().probes.ordinaryRoomCount = 40;
     BuildLevel(1234);
-    renderer->ordinaryRoomCount = 10;
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-    auto& maps = renderer->shadowMaps;
+    Parts().probes.ordinaryRoomCount = 10;
+    Parts().InitCamera();
+    auto& maps = Parts().shadowMaps;
     ASSERT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize);
     const auto& rooms = TheScene().rooms;
     ASSERT_GT(rooms.size(), 40u);
@@ -434,7 +431,7 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
     const std::vector<glm::vec3> points = Testing::RouteThroughEveryRoom();
     std::vector<bool> heldAMap(rooms.size(), false);
     std::size_t mostInView = 0;
-    Renderer::OpenGL::Camera& camera = *renderer->camera;
+    Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
     for (std::size_t p = 0; p + 1 < points.size(); ++p) {
         const glm::vec3 heading = points[p + 1] - points[p];
         camera.position = points[p];
@@ -446,7 +443,7 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
 
         EXPECT_EQ(maps.Count(), Renderer::OpenGL::shadowMapPoolSize) << "point " << p;
         std::vector<std::size_t> holders(maps.Count(), 0);
-        const auto& inView = renderer->sceneDrawing.RoomsInView();
+        const auto& inView = Parts().sceneDrawing.RoomsInView();
         std::size_t seen = 0;
         for (std::size_t r = 0; r < rooms.size(); ++r) {
             const std::size_t map = maps.MapIndexOf(r);
@@ -482,8 +479,8 @@ TEST_F(ShadowReuseTest, PoolNeverHoldsMoreMapsThanItsSizeOverAWalkThroughEveryRo
 TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-    auto& maps = renderer->shadowMaps;
+    Parts().InitCamera();
+    auto& maps = Parts().shadowMaps;
     const std::vector<glm::vec3> points = Testing::RouteThroughEveryRoom();
     ASSERT_GE(points.size(), 3u);
     // The start room from its centre, looking through its door, at one instant.
@@ -516,7 +513,7 @@ TEST_F(ShadowReuseTest, RoomWhoseMapWasGivenAwayLooksTheSameWhenItComesBack)
     const glm::vec3 nextRoom = points[2];
     const float awayFromDoor = glm::degrees(std::atan2(points[2].z - points[1].z, points[2].x - points[1].x));
     Capture(false, std::vector<Pose>(20, Pose{nextRoom, awayFromDoor}), std::vector<double>(20, 1.5));
-    EXPECT_EQ(renderer->sceneDrawing.RoomsInView()[0], 0) << "the start room was out of view";
+    EXPECT_EQ(Parts().sceneDrawing.RoomsInView()[0], 0) << "the start room was out of view";
     const std::size_t map = maps.MapIndexOf(0);
     ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "the start room's map was prepared";
     EXPECT_EQ(maps.PoolMap(map).content.MissingFaces(), 0u) << "all of it";
@@ -546,13 +543,13 @@ TEST_F(ShadowReuseTest, AMapRenderedWithinTheScenePassHandsTheScenePassBack)
     }
     Renderer::OpenGL::RoomPortals portals;
     portals.Build(plan);
-    Renderer::OpenGL::ShadowMaps& maps = renderer->shadowMaps;
+    Renderer::OpenGL::ShadowMaps& maps = Parts().shadowMaps;
     Renderer::OpenGL::FrameState frame = Renderer::OpenGL::FrameState::FromSettings(Settings::Instance());
     frame.shadowMode = 2;
     // A shadow pass with no room in view leaves every room without a map.
     const std::vector<std::uint8_t> noneInView(rooms.size(), 0);
-    maps.RenderFrame(frame, renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).Id(),
-                     renderer->shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepthFace).Id(), noneInView, {},
+    maps.RenderFrame(frame, Parts().shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepth).Id(),
+                     Parts().shaders.at(Renderer::OpenGL::ShaderProgram::ShadowsDepthFace).Id(), noneInView, {},
                      portals, false);
     ASSERT_EQ(maps.MapIndexOf(lit), Renderer::OpenGL::ShadowMaps::noMap);
 
@@ -578,7 +575,7 @@ TEST_F(ShadowReuseTest, AMapRenderedWithinTheScenePassHandsTheScenePassBack)
 TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     const auto& rooms = TheScene().rooms;
     std::vector<oru::pcg::Room> plan;
     for (const auto& room : rooms) {
@@ -586,7 +583,7 @@ TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
     }
     Renderer::OpenGL::RoomPortals portals;
     portals.Build(plan);
-    Renderer::OpenGL::Camera& camera = *renderer->camera;
+    Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
     camera.pitch = 0.0f;
     const auto eyeAt = [&](std::size_t r) {
         const oru::pcg::Room& room = rooms[r].room;
@@ -647,17 +644,17 @@ TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
     inViewFrom(eye, yaw + 180.0f);
     renderer->RenderFrame();
     std::size_t litInView = 0;
-    const auto& inView = renderer->sceneDrawing.RoomsInView();
+    const auto& inView = Parts().sceneDrawing.RoomsInView();
     for (std::size_t r = 0; r < rooms.size(); ++r) {
         if (inView[r] != 0 && !rooms[r].lights.empty()) {
             ++litInView;
-            const std::size_t map = renderer->shadowMaps.MapIndexOf(r);
+            const std::size_t map = Parts().shadowMaps.MapIndexOf(r);
             ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "room " << r;
-            EXPECT_EQ(renderer->shadowMaps.PoolMap(map).content.MissingFaces(), 0u) << "room " << r;
+            EXPECT_EQ(Parts().shadowMaps.PoolMap(map).content.MissingFaces(), 0u) << "room " << r;
         }
     }
     EXPECT_GE(litInView, most);
-    EXPECT_EQ(renderer->passTimes.shadowFacesRendered, 0u) << "every face the turn needs was ready";
+    EXPECT_EQ(Parts().probes.passTimes.shadowFacesRendered, 0u) << "every face the turn needs was ready";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -42,18 +42,16 @@ class SoftShadowLookTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-        renderer->timeSource = [] { return 0.5; };
-        renderer->keyPoller = [](int) { return false; };
-        renderer->renderEveryShadowMap = true;
+        renderer->SetFrameInput([] { return 0.5; }, [](int) { return false; });
+        Parts().probes.renderEveryShadowMap = true;
         BuildLevel(1234);
-        Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+        Parts().InitCamera();
     }
 
     void TearDown() override
     {
-        renderer->timeSource = nullptr;
-        renderer->keyPoller = nullptr;
-        renderer->renderEveryShadowMap = false;
+        renderer->SetFrameInput(nullptr, nullptr);
+        Parts().probes.renderEveryShadowMap = false;
         LevelRendererTest::TearDown();
     }
 
@@ -107,7 +105,7 @@ class SoftShadowLookTest : public LevelRendererTest {
         ~ReferencePrograms()
         {
             for (auto& [key, program] : kept) {
-                renderer->shaders.insert_or_assign(key, std::move(program));
+                Parts().shaders.insert_or_assign(key, std::move(program));
             }
         }
         ReferencePrograms(const ReferencePrograms&) = delete;
@@ -119,8 +117,8 @@ class SoftShadowLookTest : public LevelRendererTest {
             Resources::Shader reference(GetAssetPath("Shader/OpenGL/PhongShading/basic.vs.glsl"),
                                         (referenceFolder / fragment).string(), std::string(), std::string());
             ASSERT_TRUE(reference.Linked()) << fragment;
-            kept.emplace_back(key, std::move(renderer->shaders.at(key)));
-            renderer->shaders.insert_or_assign(key, std::move(reference));
+            kept.emplace_back(key, std::move(Parts().shaders.at(key)));
+            Parts().shaders.insert_or_assign(key, std::move(reference));
         }
 
         std::vector<std::pair<Renderer::OpenGL::ShaderProgram, Resources::Shader>> kept;

@@ -23,14 +23,12 @@ class StartAndWarmUpTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-        renderer->timeSource = [] { return 1.25; };
-        renderer->keyPoller = [](int) { return false; };
+        renderer->SetFrameInput([] { return 1.25; }, [](int) { return false; });
     }
 
     void TearDown() override
     {
-        renderer->timeSource = nullptr;
-        renderer->keyPoller = nullptr;
+        renderer->SetFrameInput(nullptr, nullptr);
         LevelRendererTest::TearDown();
     }
 };
@@ -39,8 +37,8 @@ TEST_F(StartAndWarmUpTest, StartScreenIsTheFramesDarkGreyWithTheGamesNameInItsMi
 {
     int width = 0;
     int height = 0;
-    glfwGetFramebufferSize(renderer->window.handle, &width, &height);
-    Renderer::OpenGL::RendererSteps(*renderer).DrawStartScreen();
+    glfwGetFramebufferSize(renderer->WindowHandle(), &width, &height);
+    Parts().DrawStartScreen();
 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -75,15 +73,15 @@ TEST_F(StartAndWarmUpTest, StartScreenIsTheFramesDarkGreyWithTheGamesNameInItsMi
 TEST_F(StartAndWarmUpTest, WarmUpLeavesTheNextFrameAsItWouldBe)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     renderer->RenderFrame();
     const Testing::ScenePicture before = Testing::ReadScenePicture(*renderer);
 
-    Renderer::OpenGL::RendererSteps(*renderer).WarmUpDrawing();
+    Parts().WarmUpDrawing();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], renderer->screenTarget.Width());
-    EXPECT_EQ(viewport[3], renderer->screenTarget.Height());
+    EXPECT_EQ(viewport[2], Parts().screenTarget.Width());
+    EXPECT_EQ(viewport[3], Parts().screenTarget.Height());
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     GLint unit = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
@@ -95,19 +93,19 @@ TEST_F(StartAndWarmUpTest, WarmUpLeavesTheNextFrameAsItWouldBe)
 }
 
 // The window's picture after presenting the scene target one way or the other.
-std::vector<std::uint8_t> Presented(Renderer::OpenGL::OpenGLRenderer& renderer, bool blit, int width, int height)
+std::vector<std::uint8_t> Presented(Renderer::OpenGL::RendererParts parts, bool blit, int width, int height)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (blit) {
-        renderer.screenTarget.Blit(width, height);
+        parts.screenTarget.Blit(width, height);
     } else {
-        const bool scaled = renderer.screenTarget.Width() != width;
-        renderer.shaders
+        const bool scaled = parts.screenTarget.Width() != width;
+        parts.shaders
             .at(scaled ? Renderer::OpenGL::ShaderProgram::ScreenScaled : Renderer::OpenGL::ShaderProgram::Screen)
             .Use();
-        renderer.screenTarget.Present(width, height);
+        parts.screenTarget.Present(width, height);
     }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -124,15 +122,15 @@ std::vector<std::uint8_t> Presented(Renderer::OpenGL::OpenGLRenderer& renderer, 
 TEST_F(StartAndWarmUpTest, BlitPresentsThePictureTheScreenProgramDoes)
 {
     BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
+    Parts().InitCamera();
     const int width = static_cast<int>(screenWidth);
     const int height = static_cast<int>(screenHeight);
     for (const float scale : {1.0f, 0.5f}) {
         Settings::Instance().floatSettings[FloatSetting::RenderScale] = scale;
         renderer->RenderFrame();
-        ASSERT_EQ(renderer->screenTarget.Width(), static_cast<int>(static_cast<float>(width) * scale));
-        const std::vector<std::uint8_t> quad = Presented(*renderer, false, width, height);
-        const std::vector<std::uint8_t> blit = Presented(*renderer, true, width, height);
+        ASSERT_EQ(Parts().screenTarget.Width(), static_cast<int>(static_cast<float>(width) * scale));
+        const std::vector<std::uint8_t> quad = Presented(Parts(), false, width, height);
+        const std::vector<std::uint8_t> blit = Presented(Parts(), true, width, height);
         int worst = 0;
         double sum = 0.0;
         for (std::size_t i = 0; i < quad.size(); ++i) {
