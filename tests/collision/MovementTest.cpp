@@ -87,7 +87,9 @@ TEST(Movement, HaltStopsTheRestOfTheFrame)
 {
     int tests = 0;
     const glm::vec3 end = MovePlayer(Input({0, 0, -1}, {1, 0, 0}, 0.3f, {.forward = true}), [&](const glm::vec3&) {
-        return StepContacts{{}, ++tests > 3};
+        StepContacts contacts;
+        contacts.halt = ++tests > 3;
+        return contacts;
     });
     EXPECT_EQ(tests, 4);
     EXPECT_NEAR(end.z, -3 * maxMovementStep, 0.02f);

@@ -35,7 +35,10 @@ HudState FinishedState()
     HudState state;
     state.seed = 4242;
     state.figures = {12.34, 3, 5, 2, 7, true, true, false};
-    state.finish = FinishRecord{state.figures, 10.5, false};
+    FinishRecord finish;
+    finish.figures = state.figures;
+    finish.previousBest = 10.5;
+    state.finish = finish;
     state.Say("Finished!");
     return state;
 }
