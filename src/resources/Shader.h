@@ -44,14 +44,15 @@ class Shader {
     // The program's name, for the calls that take one; 0 when it owns none.
     std::uint32_t Id() const { return id; }
 
+    // The file's source as the driver gets it, its #include lines replaced;
+    // empty when it or a file it includes cannot be read, which is reported.
+    static std::string ReadSourceFile(const std::string& path);
+
   private:
     void Release() noexcept;
 
     std::uint32_t id = 0;
 
-    // The file's source with its #include lines replaced (see Shader); empty
-    // when it or a file it includes cannot be read, which is reported.
-    static std::string ReadSourceFile(const std::string& path);
     // The same into source; false when a file cannot be read. depth counts the
     // files that include this one.
     static bool ReadExpandedSource(const std::string& path, int depth, std::string& source);

@@ -3,6 +3,7 @@
 #include "render/DepthCompareSampler.h"
 #include "render/PointLight.h"
 #include "render/ShadowTransforms.h"
+#include "resources/Shader.h"
 
 #include "support/TestSupport.h"
 
@@ -13,8 +14,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,17 +23,9 @@ using namespace oru::quor::Renderer::OpenGL;
 
 const std::string shaderDir = std::string(QUORAX_BINARY_DIR) + "/assets/Shader/OpenGL/";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
 GLuint CompileStage(const std::string& path, GLenum type, std::string& log)
 {
-    const std::string source = ReadFile(path);
+    const std::string source = oru::quor::Resources::Shader::ReadSourceFile(path);
     EXPECT_FALSE(source.empty()) << path;
     const char* text = source.c_str();
     const GLuint stage = glCreateShader(type);
