@@ -3,6 +3,7 @@
 #include "render/FrameState.h"
 #include "render/ShadowMapPool.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,18 @@ class ScreenTarget;
 // already holds its shadows. What the budget leaves renders, by turns, what
 // moved since in faces out of view.
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
+
+// Faces in view rendered again per frame because a target moved in them,
+// oldest render first. A turn can show several rooms whose targets swung while
+// out of view: rendering all their faces at once (up to 30) made a frame take
+// twice as long as the ones around it. A face left waiting still holds the
+// room's walls right and a target's shadow a few frames behind it. Faces a map
+// holds nothing right in (new maps, a moved light, another depth range) are
+// rendered at once whatever this says. Four: a room in view whose targets
+// swing in view renders 2 to 4 such faces a frame, so it keeps up frame by
+// frame, while a turn's burst spreads over a few frames (every face waits at
+// most as many frames as there are faces waiting, divided by four).
+inline constexpr std::uint32_t movedTargetFacesPerFrame = 4;
 
 // The shadow pass: which rooms' maps of the pool to render in a frame, which of
 // their faces, and when. A room's map holds its walls and its targets' models
@@ -52,8 +65,10 @@ class ShadowMaps {
     };
     // The frame's shadow pass, over the rooms in view in drawOrder. A room's map
     // is rendered again only when the room is in view (roomsInView) and
-    // something the map shows has changed; with everyMap set, every lit room's
-    // map is rendered whole. Then the faces no view has needed yet, of rooms in
+    // something the map shows has changed; faces that only saw targets move
+    // take their turn, movedTargetFacesPerFrame a frame, oldest render first,
+    // nearest room first. With everyMap set, every lit room's map is rendered
+    // whole. Then the faces no view has needed yet, of rooms in
     // view, of rooms one door beyond and of rooms in sight a turn away (as many
     // as the pool holds), are rendered ahead, preparedFacesPerFrame a frame,
     // nearest room first.
@@ -76,14 +91,33 @@ class ShadowMaps {
         std::uint64_t refreshed = 0;
         // The face the next render ahead starts from.
         std::uint32_t nextFace = 0;
+        // Frame numbers: when each face was last rendered.
+        std::array<std::uint64_t, 6> faceRendered{};
+    };
+    // A face in view that only a target's move made stale, waiting its turn.
+    struct WaitingFace {
+        std::size_t room = 0;
+        std::size_t map = 0;
+        std::uint32_t face = 0;
+        FaceRegion region;
+        std::uint64_t rendered = 0;
+        // The room rendered other faces this frame: its map is counted already.
+        bool mapCounted = false;
     };
 
     void RenderRoom(std::size_t room, std::uint32_t program, const glm::vec3& offset, float nearPlane, float farPlane,
                     const ShadowMapUpdate& update, std::uint32_t faceProgram);
     // The room's map (index map of the pool) brought up to date for the frame's
-    // view; the faces the view cannot show wait.
+    // view; the faces the view cannot show wait, and with mayWait so do the
+    // ones where only targets moved, in waiting.
     void RenderInView(std::size_t room, std::size_t map, const FrameState& frame, const RoomPortals& portals,
-                      bool everyMap);
+                      bool everyMap, bool mayWait);
+    // The waiting faces' turns: movedTargetFacesPerFrame of them, oldest render
+    // first, then nearest room first (the order they were found in).
+    void RenderWaitingFaces(const FrameState& frame);
+    // Renders the faces of update into the room's map (index map) and records
+    // what they now hold and when.
+    void RenderFaces(std::size_t room, std::size_t map, const ShadowMapUpdate& update, const FrameState& frame);
     // Within the scene pass: gives the room a map and renders it for the view.
     std::size_t RenderLateMap(std::size_t room, const FrameState& frame, const RoomPortals& portals, bool everyMap);
     // Renders the faces of update (at most budget of them) and records them;
@@ -107,6 +141,7 @@ class ShadowMaps {
     std::vector<std::uint8_t> inSight;
     std::vector<std::size_t> lookAhead;
     std::vector<std::size_t> ahead;
+    std::vector<WaitingFace> waiting;
 };
 
 } // namespace oru::quor::Renderer::OpenGL
