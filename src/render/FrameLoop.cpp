@@ -285,6 +285,7 @@ void OpenGLRenderer::CountShadowMaps()
     passTimes.shadowMapsRendered = counts.maps;
     passTimes.shadowFacesRendered = counts.faces;
     passTimes.shadowFacesPrepared = counts.preparedFaces;
+    passTimes.shadowFacesWaiting = counts.waitingFaces;
 }
 
 void OpenGLRenderer::BeginScenePass()

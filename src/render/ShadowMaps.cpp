@@ -92,7 +92,9 @@ void ShadowMaps::RenderWaitingFaces(const FrameState& frame)
 {
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](const WaitingFace& a, const WaitingFace& b) { return a.rendered < b.rendered; });
-    waiting.resize(std::min<std::size_t>(waiting.size(), movedTargetFacesPerFrame));
+    const std::size_t turn = std::min<std::size_t>(waiting.size(), movedTargetFacesPerFrame);
+    frameCounts.waitingFaces = waiting.size() - turn;
+    waiting.resize(turn);
     // Grouped by map, so each room's faces render in one go.
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](const WaitingFace& a, const WaitingFace& b) { return a.map < b.map; });

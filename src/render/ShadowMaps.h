@@ -62,6 +62,8 @@ class ShadowMaps {
         std::size_t maps = 0;
         std::size_t faces = 0;
         std::size_t preparedFaces = 0;
+        // Faces in view where only targets moved, left for a later frame.
+        std::size_t waitingFaces = 0;
     };
     // The frame's shadow pass, over the rooms in view in drawOrder. A room's map
     // is rendered again only when the room is in view (roomsInView) and

@@ -377,14 +377,10 @@ class ShadowReuseTest : public LevelRendererTest {
     // picture the reused maps promise.
     static void CatchUp()
     {
-        const auto anyWaiting = [] {
-            const auto waiting = WaitingFaces();
-            return std::any_of(waiting.begin(), waiting.end(), [](std::uint32_t faces) { return faces != 0; });
-        };
-        for (int frame = 0; frame < 30 && anyWaiting(); ++frame) {
+        for (int frame = 0; frame < 30 && renderer->passTimes.shadowFacesWaiting != 0; ++frame) {
             renderer->RenderFrame();
         }
-        EXPECT_FALSE(anyWaiting()) << "faces still waiting after 30 frames";
+        EXPECT_EQ(renderer->passTimes.shadowFacesWaiting, 0u) << "faces still waiting after 30 frames";
     }
 
     double clock = 0.0;
