@@ -21,15 +21,14 @@ class ScreenTarget;
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
 
 // Faces in view rendered again per frame because a target moved in them,
-// oldest render first. A turn can show several rooms whose targets swung while
-// out of view: rendering all their faces at once (up to 30) made a frame take
-// twice as long as the ones around it. A face left waiting still holds the
-// room's walls right and a target's shadow a few frames behind it. Faces a map
-// holds nothing right in (new maps, a moved light, another depth range) are
-// rendered at once whatever this says. Four: a room in view whose targets
-// swing in view renders 2 to 4 such faces a frame, so it keeps up frame by
-// frame, while a turn's burst spreads over a few frames (every face waits at
-// most as many frames as there are faces waiting, divided by four).
+// oldest render first. A face left waiting holds the room's walls right and a
+// target's shadow a frame or two behind it; a turn that shows rooms whose
+// targets swung out of view spreads their faces over the next frames instead
+// of rendering them all in one. Faces a map holds nothing right in (a new map,
+// a moved light, another depth range) are rendered at once whatever this says.
+// Four: three frames in four of the pace walks render no more than that in
+// view; a view of three rooms with swinging targets leaves a face or two
+// waiting a frame, so no shadow falls further behind.
 inline constexpr std::uint32_t movedTargetFacesPerFrame = 4;
 
 // The shadow pass: which rooms' maps of the pool to render in a frame, which of
