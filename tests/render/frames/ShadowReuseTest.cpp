@@ -788,15 +788,34 @@ TEST_F(ShadowReuseTest, FacesWhereOnlyTargetsMovedTakeTurnsAfterATurn)
     }
     {
         SCOPED_TRACE("targets swinging on");
+        constexpr int frames = 40;
+        std::vector<double> times;
+        for (int frame = 0; frame < frames; ++frame) {
+            times.push_back(4.0 + frame / 30.0);
+        }
+        const auto literal = Capture(true, std::vector<Pose>(frames, after), times);
+        renderer->renderEveryShadowMap = false;
         LookAwayUntilPrepared(turn, 3.0);
         std::size_t litInView = 0;
         std::vector<std::array<int, 6>> waitedFor(rooms.size(), std::array<int, 6>{});
         int longestWait = 0;
-        for (int frame = 0; frame < 40; ++frame) {
-            clock = 4.0 + frame / 30.0;
+        std::size_t mostPixelsBehind = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            clock = times[static_cast<std::size_t>(frame)];
             LookAt(after.position, after.yaw);
             renderer->RenderFrame();
             EXPECT_LE(renderer->passTimes.shadowFacesRendered, movedTargetFacesPerFrame) << "frame " << frame;
+            // Where a waiting face shows a target's shadow where it stood.
+            const auto picture = ReadPicture();
+            std::size_t behind = 0;
+            for (std::size_t i = 0; i < picture.size(); i += 4) {
+                bool same = true;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    same = same && std::abs(int(picture[i + c]) - int(literal[frame][i + c])) <= 1;
+                }
+                behind += same ? 0 : 1;
+            }
+            mostPixelsBehind = std::max(mostPixelsBehind, behind);
             const auto& inView = renderer->sceneDrawing.RoomsInView();
             litInView = 0;
             for (std::size_t r = 0; r < rooms.size(); ++r) {
@@ -815,9 +834,12 @@ TEST_F(ShadowReuseTest, FacesWhereOnlyTargetsMovedTakeTurnsAfterATurn)
         // most every face of every room in view, a budget's worth a frame.
         const auto bound = static_cast<int>((6 * litInView + movedTargetFacesPerFrame - 1) / movedTargetFacesPerFrame);
         std::cout << litInView << " lit rooms in view, longest wait " << longestWait << " frames, bound " << bound
-                  << "\n";
+                  << "; at most " << mostPixelsBehind << " of " << screenWidth * screenHeight
+                  << " pixels differ from the literal way's\n";
         EXPECT_GT(longestWait, 0) << "the turn left faces waiting";
         EXPECT_LE(longestWait, bound) << "no shadow freezes";
+        // A shadow a frame behind its target is a sliver at its edge.
+        EXPECT_LE(mostPixelsBehind, screenWidth * screenHeight / 200);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
