@@ -800,11 +800,14 @@ TEST_F(ShadowReuseTest, FacesWhereOnlyTargetsMovedTakeTurnsAfterATurn)
         std::vector<std::array<int, 6>> waitedFor(rooms.size(), std::array<int, 6>{});
         int longestWait = 0;
         std::size_t mostPixelsBehind = 0;
+        std::size_t mostMoved = 0;
         for (int frame = 0; frame < frames; ++frame) {
             clock = times[static_cast<std::size_t>(frame)];
             LookAt(after.position, after.yaw);
             renderer->RenderFrame();
             EXPECT_LE(renderer->passTimes.shadowFacesRendered, movedTargetFacesPerFrame) << "frame " << frame;
+            mostMoved =
+                std::max(mostMoved, renderer->passTimes.shadowFacesRendered + renderer->passTimes.shadowFacesWaiting);
             // Where a waiting face shows a target's shadow where it stood.
             const auto picture = ReadPicture();
             std::size_t behind = 0;
@@ -830,12 +833,12 @@ TEST_F(ShadowReuseTest, FacesWhereOnlyTargetsMovedTakeTurnsAfterATurn)
                 }
             }
         }
-        // Oldest render first: a face waits behind the others waiting, at
-        // most every face of every room in view, a budget's worth a frame.
-        const auto bound = static_cast<int>((6 * litInView + movedTargetFacesPerFrame - 1) / movedTargetFacesPerFrame);
-        std::cout << litInView << " lit rooms in view, longest wait " << longestWait << " frames, bound " << bound
-                  << "; at most " << mostPixelsBehind << " of " << screenWidth * screenHeight
-                  << " pixels differ from the literal way's\n";
+        // Oldest render first: a face waits only behind the faces that waited
+        // longer, a budget's worth a frame.
+        const auto bound = static_cast<int>((mostMoved + movedTargetFacesPerFrame - 1) / movedTargetFacesPerFrame);
+        std::cout << litInView << " lit rooms in view, " << mostMoved << " faces moved at most, longest wait "
+                  << longestWait << " frames, bound " << bound << "; at most " << mostPixelsBehind << " of "
+                  << screenWidth * screenHeight << " pixels differ from the literal way's\n";
         EXPECT_GT(longestWait, 0) << "the turn left faces waiting";
         EXPECT_LE(longestWait, bound) << "no shadow freezes";
         // A shadow a frame behind its target is a sliver at its edge.
