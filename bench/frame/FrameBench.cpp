@@ -150,11 +150,11 @@ struct PaceFrame {
 void PrintPaceFrame(const char* label, const PaceFrame& frame)
 {
     std::printf("%s frame %3zu at %6.1f units: %6.1f ms = shadow %6.1f + scene %6.1f + skybox %5.1f + present %5.1f "
-                "+ other %5.1f | maps %zu faces %zu prepared %zu waiting %zu | rooms in view %td\n",
+                "+ other %5.1f | maps %zu faces %zu prepared %zu | rooms in view %td\n",
                 label, frame.number, frame.distance, 1e3 * frame.total, 1e3 * frame.passes.shadow,
                 1e3 * frame.passes.scene, 1e3 * frame.passes.skybox, 1e3 * frame.passes.present, 1e3 * frame.Other(),
                 frame.passes.shadowMapsRendered, frame.passes.shadowFacesRendered, frame.passes.shadowFacesPrepared,
-                frame.passes.shadowFacesWaiting, frame.roomsInView);
+                frame.roomsInView);
 }
 
 class FrameBench {

@@ -285,7 +285,6 @@ void OpenGLRenderer::CountShadowMaps()
     passTimes.shadowMapsRendered = counts.maps;
     passTimes.shadowFacesRendered = counts.faces;
     passTimes.shadowFacesPrepared = counts.preparedFaces;
-    passTimes.shadowFacesWaiting = counts.waitingFaces;
 }
 
 void OpenGLRenderer::BeginScenePass()

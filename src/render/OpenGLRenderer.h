@@ -119,8 +119,6 @@ class OpenGLRenderer {
         std::size_t shadowFacesRendered = 0;
         // Rendered ahead: faces no view has needed yet, and faces out of view.
         std::size_t shadowFacesPrepared = 0;
-        // In view, where only targets moved, left for a later frame.
-        std::size_t shadowFacesWaiting = 0;
     };
     bool fencePasses = false;
     PassTimes passTimes;

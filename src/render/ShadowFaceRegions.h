@@ -30,9 +30,6 @@ struct FaceRegion {
 struct ShadowMapUpdate {
     std::uint32_t faces = 0;
     std::array<FaceRegion, 6> regions{};
-    // Of faces, those that hold the room's walls as they are and only where
-    // targets stood: such a face may be left a few frames behind the targets.
-    std::uint32_t onlyTargetsMoved = 0;
 
     static ShadowMapUpdate Everything() { return {allShadowFaces, {}}; }
     bool Nothing() const { return faces == 0; }

@@ -14,21 +14,17 @@ ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const gl
 {
     const auto matrices = ShadowFaceMatrices(ShadowProjection(nearValue, farValue), light);
     ShadowMapUpdate update;
-    // Faces that hold nothing, or walls seen from elsewhere or another model.
-    std::uint32_t wrong = 0;
     for (std::uint32_t face = 0; face < faces.size(); ++face) {
         const FaceRecord& record = faces[face];
         if (!record.valid || light != record.lightPos || nearValue != record.nearPlane || farValue != record.farPlane ||
             room.meshes.size() != record.meshCount || room.sceneTargets.size() != record.targets.size()) {
             update.Add(face, FaceRegion{});
-            wrong |= 1u << face;
             continue;
         }
         for (std::size_t i = 0; i < record.targets.size(); ++i) {
             const Collision::SceneTarget& target = room.sceneTargets[i];
             if (target.modelHandle != record.targets[i].modelHandle) {
                 update.Add(face, FaceRegion{});
-                wrong |= 1u << face;
                 break;
             }
             const Resources::Model* model = TargetModel(target);
@@ -49,7 +45,6 @@ ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const gl
             }
         }
     }
-    update.onlyTargetsMoved = update.faces & ~wrong;
     return update;
 }
 

@@ -26,8 +26,7 @@ class ShadowMapContent {
     // What to render again: nothing while everything matches; a whole face when
     // the light, the depth range, the meshes or the targets' models changed
     // since the face was rendered; else, in the faces that see a moved target,
-    // the region covering where it stood and where it stands now; those faces
-    // are the update's onlyTargetsMoved.
+    // the region covering where it stood and where it stands now.
     ShadowMapUpdate Changes(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane,
                             float farPlane) const;
     // Remembers the state the faces (bit i: face i) have just been rendered

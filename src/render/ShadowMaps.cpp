@@ -56,11 +56,12 @@ void ShadowMaps::RenderRoom(std::size_t index, std::uint32_t program, const glm:
 }
 
 void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameState& frame, const RoomPortals& portals,
-                              bool everyMap, bool mayWait)
+                              bool everyMap)
 {
     ShadowMapContent& content = pool.Map(map).content;
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
-    const glm::vec3 lightPos = room.lights.front().position + LightOffset(frame);
+    const glm::vec3 offset = LightOffset(frame);
+    const glm::vec3 lightPos = room.lights.front().position + offset;
     ShadowMapUpdate update = ShadowMapUpdate::Everything();
     if (!everyMap) {
         // Of a map only the regions of the faces that show a change are
@@ -73,63 +74,13 @@ void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameSta
         const ViewFrustum view(portals.NarrowedViewProjection(index, frame.projection * frame.view));
         update.faces &= FacesShadowingTheView(update, lightPos, frame.nearPlane, frame.farPlane, low, high, view);
     }
-    const std::uint32_t waits = mayWait ? update.faces & update.onlyTargetsMoved : 0u;
-    update.faces &= ~waits;
-    if (!update.Nothing()) {
-        RenderFaces(index, map, update, frame);
-        ++frameCounts.maps;
-        frameCounts.faces += static_cast<std::size_t>(std::popcount(update.faces));
+    if (update.Nothing()) {
+        return;
     }
-    const AheadState& state = Ahead(map);
-    for (std::uint32_t face = 0; face < 6; ++face) {
-        if ((waits & (1u << face)) != 0) {
-            waiting.push_back({index, map, face, update.regions[face], state.faceRendered[face], !update.Nothing()});
-        }
-    }
-}
-
-void ShadowMaps::RenderWaitingFaces(const FrameState& frame)
-{
-    std::stable_sort(waiting.begin(), waiting.end(),
-                     [](const WaitingFace& a, const WaitingFace& b) { return a.rendered < b.rendered; });
-    const std::size_t turn = std::min<std::size_t>(waiting.size(), movedTargetFacesPerFrame);
-    frameCounts.waitingFaces = waiting.size() - turn;
-    waiting.resize(turn);
-    // Grouped by map, so each room's faces render in one go.
-    std::stable_sort(waiting.begin(), waiting.end(),
-                     [](const WaitingFace& a, const WaitingFace& b) { return a.map < b.map; });
-    for (std::size_t first = 0; first < waiting.size();) {
-        ShadowMapUpdate update;
-        std::size_t next = first;
-        for (; next < waiting.size() && waiting[next].map == waiting[first].map; ++next) {
-            update.Add(waiting[next].face, waiting[next].region);
-        }
-        const WaitingFace& face = waiting[first];
-        // A room in view past the pool's size keeps its map only until another
-        // room of the frame takes it; the taker renders the map whole.
-        if (pool.MapIndexOf(face.room) == face.map) {
-            RenderFaces(face.room, face.map, update, frame);
-            frameCounts.maps += face.mapCounted ? 0 : 1;
-            frameCounts.faces += next - first;
-        }
-        first = next;
-    }
-    waiting.clear();
-}
-
-void ShadowMaps::RenderFaces(std::size_t index, std::size_t map, const ShadowMapUpdate& update, const FrameState& frame)
-{
-    const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
-    const glm::vec3 offset = LightOffset(frame);
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    pool.Map(map).content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane,
-                                 update.faces);
-    AheadState& state = Ahead(map);
-    for (std::uint32_t face = 0; face < 6; ++face) {
-        if ((update.faces & (1u << face)) != 0) {
-            state.faceRendered[face] = pool.FrameNumber();
-        }
-    }
+    content.Record(room, lightPos, frame.nearPlane, frame.farPlane, update.faces);
+    ++frameCounts.maps;
+    frameCounts.faces += static_cast<std::size_t>(std::popcount(update.faces));
 }
 
 ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uint32_t program,
@@ -174,9 +125,8 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
         if (map == noMap) {
             continue;
         }
-        RenderInView(room, map, frame, portals, everyMap, true);
+        RenderInView(room, map, frame, portals, everyMap);
     }
-    RenderWaitingFaces(frame);
     if (!everyMap) {
         PrepareAhead(frame, roomsInView, drawOrder, portals);
     }
@@ -284,7 +234,10 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, Shadow
         return 0;
     }
     update.faces = taken;
-    RenderFaces(index, map, update, frame);
+    const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
+    const glm::vec3 offset = LightOffset(frame);
+    RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
+    pool.Map(map).content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
     frameCounts.preparedFaces += count;
     return count;
 }
@@ -292,9 +245,8 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, Shadow
 std::size_t ShadowMaps::RenderLateMap(std::size_t room, const FrameState& frame, const RoomPortals& portals,
                                       bool everyMap)
 {
-    // The map claimed held another room's walls: nothing of it can wait.
     const std::size_t map = pool.ClaimMap(room);
-    RenderInView(room, map, frame, portals, everyMap, false);
+    RenderInView(room, map, frame, portals, everyMap);
     return map;
 }
 

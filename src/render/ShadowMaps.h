@@ -3,7 +3,6 @@
 #include "render/FrameState.h"
 #include "render/ShadowMapPool.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,17 +18,6 @@ class ScreenTarget;
 // already holds its shadows. What the budget leaves renders, by turns, what
 // moved since in faces out of view.
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
-
-// Faces in view rendered again per frame because a target moved in them,
-// oldest render first. A face left waiting holds the room's walls right and a
-// target's shadow a frame or two behind it; a turn that shows rooms whose
-// targets swung out of view spreads their faces over the next frames instead
-// of rendering them all in one. Faces a map holds nothing right in (a new map,
-// a moved light, another depth range) are rendered at once whatever this says.
-// Four: three frames in four of the pace walks render no more than that in
-// view; a view of three rooms with swinging targets leaves a face or two
-// waiting a frame, so no shadow falls further behind.
-inline constexpr std::uint32_t movedTargetFacesPerFrame = 4;
 
 // The shadow pass: which rooms' maps of the pool to render in a frame, which of
 // their faces, and when. A room's map holds its walls and its targets' models
@@ -61,15 +49,11 @@ class ShadowMaps {
         std::size_t maps = 0;
         std::size_t faces = 0;
         std::size_t preparedFaces = 0;
-        // Faces in view where only targets moved, left for a later frame.
-        std::size_t waitingFaces = 0;
     };
     // The frame's shadow pass, over the rooms in view in drawOrder. A room's map
     // is rendered again only when the room is in view (roomsInView) and
-    // something the map shows has changed; faces that only saw targets move
-    // take their turn, movedTargetFacesPerFrame a frame, oldest render first,
-    // nearest room first. With everyMap set, every lit room's map is rendered
-    // whole. Then the faces no view has needed yet, of rooms in
+    // something the map shows has changed; with everyMap set, every lit room's
+    // map is rendered whole. Then the faces no view has needed yet, of rooms in
     // view, of rooms one door beyond and of rooms in sight a turn away (as many
     // as the pool holds), are rendered ahead, preparedFacesPerFrame a frame,
     // nearest room first.
@@ -92,33 +76,14 @@ class ShadowMaps {
         std::uint64_t refreshed = 0;
         // The face the next render ahead starts from.
         std::uint32_t nextFace = 0;
-        // Frame numbers: when each face was last rendered.
-        std::array<std::uint64_t, 6> faceRendered{};
-    };
-    // A face in view that only a target's move made stale, waiting its turn.
-    struct WaitingFace {
-        std::size_t room = 0;
-        std::size_t map = 0;
-        std::uint32_t face = 0;
-        FaceRegion region;
-        std::uint64_t rendered = 0;
-        // The room rendered other faces this frame: its map is counted already.
-        bool mapCounted = false;
     };
 
     void RenderRoom(std::size_t room, std::uint32_t program, const glm::vec3& offset, float nearPlane, float farPlane,
                     const ShadowMapUpdate& update, std::uint32_t faceProgram);
     // The room's map (index map of the pool) brought up to date for the frame's
-    // view; the faces the view cannot show wait, and with mayWait so do the
-    // ones where only targets moved, in waiting.
+    // view; the faces the view cannot show wait.
     void RenderInView(std::size_t room, std::size_t map, const FrameState& frame, const RoomPortals& portals,
-                      bool everyMap, bool mayWait);
-    // The waiting faces' turns: movedTargetFacesPerFrame of them, oldest render
-    // first, then nearest room first (the order they were found in).
-    void RenderWaitingFaces(const FrameState& frame);
-    // Renders the faces of update into the room's map (index map) and records
-    // what they now hold and when.
-    void RenderFaces(std::size_t room, std::size_t map, const ShadowMapUpdate& update, const FrameState& frame);
+                      bool everyMap);
     // Within the scene pass: gives the room a map and renders it for the view.
     std::size_t RenderLateMap(std::size_t room, const FrameState& frame, const RoomPortals& portals, bool everyMap);
     // Renders the faces of update (at most budget of them) and records them;
@@ -142,7 +107,6 @@ class ShadowMaps {
     std::vector<std::uint8_t> inSight;
     std::vector<std::size_t> lookAhead;
     std::vector<std::size_t> ahead;
-    std::vector<WaitingFace> waiting;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -1,15 +1,13 @@
 // Shadow maps rendered only for rooms in view that changed, and the lighting
 // programs built for the frame's settings, must give the very picture of the
 // literal way: every room's map every frame, every room drawn, the general
-// lighting programs. Faces where only targets moved may trail them by a few
-// frames: those pictures are taken once the faces caught up.
+// lighting programs.
 #include "support/RendererSteps.h"
 #include "level/LevelRendererFixture.h"
 #include "support/FloorRoute.h"
 #include "support/ProcessFigures.h"
 
 #include "render/Camera.h"
-#include "render/RoomBounds.h"
 #include "render/RoomPortals.h"
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"
@@ -21,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -102,9 +99,6 @@ class ShadowReuseTest : public LevelRendererTest {
             PlaceCamera(step);
             clock = step.time;
             renderer->RenderFrame();
-            if (!everyMapEveryFrame) {
-                CatchUp();
-            }
             frames.push_back(ReadPicture());
         }
         return frames;
@@ -227,9 +221,6 @@ class ShadowReuseTest : public LevelRendererTest {
             camera.pitch = pose.pitch;
             camera.UpdateVectors();
             renderer->RenderFrame();
-            if (!everyMapEveryFrame) {
-                CatchUp();
-            }
             frames.push_back(ReadPicture());
         }
         return frames;
@@ -249,138 +240,6 @@ class ShadowReuseTest : public LevelRendererTest {
             }
             EXPECT_EQ(differing, 0u) << "frame " << f << ": worst channel difference " << worst;
         }
-    }
-
-    // A half turn in a room's centre: where, from which way, and how many lit
-    // rooms it shows that are neither in view before it nor one door beyond.
-    struct Turn {
-        glm::vec3 eye{0.0f};
-        float yaw = 0.0f;
-        std::size_t furtherAhead = 0;
-    };
-
-    // The camera at eye looking level along yaw.
-    static void LookAt(const glm::vec3& eye, float yaw)
-    {
-        Renderer::OpenGL::Camera& camera = *renderer->camera;
-        camera.position = eye;
-        camera.yaw = yaw;
-        camera.pitch = 0.0f;
-        camera.UpdateVectors();
-    }
-
-    // The rooms in view from eye looking along yaw, as the frame would find them.
-    static std::vector<std::uint8_t> InViewFrom(Renderer::OpenGL::RoomPortals& portals, const glm::vec3& eye, float yaw)
-    {
-        LookAt(eye, yaw);
-        const Renderer::OpenGL::Camera& camera = *renderer->camera;
-        std::vector<std::uint8_t> inView(TheScene().rooms.size(), 0);
-        portals.FindRoomsInView(eye, camera.GetProjectionMatrix() * camera.GetViewMatrix(), inView);
-        return inView;
-    }
-
-    static Renderer::OpenGL::RoomPortals PortalsOfTheScene()
-    {
-        std::vector<oru::pcg::Room> plan;
-        for (const auto& room : TheScene().rooms) {
-            plan.push_back(room.room);
-        }
-        Renderer::OpenGL::RoomPortals portals;
-        portals.Build(plan);
-        return portals;
-    }
-
-    // The room centre and direction whose half turn shows the most lit rooms
-    // only a look further ahead than the next door prepares, of those with no
-    // more lit rooms in sight than the pool holds.
-    static Turn TurnShowingMostRoomsFurtherAhead()
-    {
-        const auto& rooms = TheScene().rooms;
-        Renderer::OpenGL::RoomPortals portals = PortalsOfTheScene();
-        const auto eyeAt = [&](std::size_t r) {
-            const oru::pcg::Room& room = rooms[r].room;
-            return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
-        };
-        const auto onlyFurtherAhead = [&](const glm::vec3& eye, const std::vector<std::uint8_t>& before,
-                                          const std::vector<std::uint8_t>& after) {
-            std::vector<std::size_t> beyond;
-            portals.RoomsBeyondView(eye, before, beyond);
-            std::size_t count = 0;
-            for (std::size_t r = 0; r < rooms.size(); ++r) {
-                const bool near = before[r] != 0 || std::find(beyond.begin(), beyond.end(), r) != beyond.end();
-                count += after[r] != 0 && !near && !rooms[r].lights.empty() ? 1 : 0;
-            }
-            return count;
-        };
-        Turn best;
-        for (std::size_t r = 0; r < rooms.size(); ++r) {
-            for (const float candidate : {0.0f, 90.0f, 180.0f, 270.0f}) {
-                const auto before = InViewFrom(portals, eyeAt(r), candidate);
-                const auto after = InViewFrom(portals, eyeAt(r), candidate + 180.0f);
-                std::vector<std::uint8_t> inSight(rooms.size(), 0);
-                portals.FindRoomsInSight(eyeAt(r), inSight);
-                std::size_t litInSight = 0;
-                for (std::size_t i = 0; i < rooms.size(); ++i) {
-                    litInSight += inSight[i] != 0 && !rooms[i].lights.empty() ? 1 : 0;
-                }
-                const std::size_t further = onlyFurtherAhead(eyeAt(r), before, after);
-                if (further > best.furtherAhead && litInSight <= Renderer::OpenGL::shadowMapPoolSize) {
-                    best = {eyeAt(r), candidate, further};
-                }
-            }
-        }
-        return best;
-    }
-
-    // Looks the other way from the turn at one instant, long enough to prepare
-    // every room in sight.
-    void LookAwayUntilPrepared(const Turn& turn, double time)
-    {
-        clock = time;
-        for (int frame = 0; frame < 60; ++frame) {
-            LookAt(turn.eye, turn.yaw);
-            renderer->RenderFrame();
-        }
-    }
-
-    // Per room, the faces of its map that the last frame's view takes in and
-    // that still show targets where they stood before now: the faces waiting.
-    static std::vector<std::uint32_t> WaitingFaces()
-    {
-        const auto& rooms = TheScene().rooms;
-        const auto& inView = renderer->sceneDrawing.RoomsInView();
-        const Renderer::OpenGL::RoomPortals& portals = renderer->sceneDrawing.Portals();
-        const Renderer::OpenGL::Camera& camera = *renderer->camera;
-        const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
-        const float nearPlane = Settings::Instance().floatSettings.at(FloatSetting::NearPlane);
-        const float farPlane = Settings::Instance().floatSettings.at(FloatSetting::FarPlane);
-        std::vector<std::uint32_t> waiting(rooms.size(), 0);
-        for (std::size_t r = 0; r < rooms.size(); ++r) {
-            const std::size_t map = renderer->shadowMaps.MapIndexOf(r);
-            if (inView[r] == 0 || rooms[r].lights.empty() || map == Renderer::OpenGL::ShadowMaps::noMap) {
-                continue;
-            }
-            const glm::vec3 light = rooms[r].lights.front().position;
-            const auto update = renderer->shadowMaps.PoolMap(map).content.Changes(rooms[r], light, nearPlane, farPlane);
-            glm::vec3 low;
-            glm::vec3 high;
-            Renderer::OpenGL::RoomDrawBounds(rooms[r], low, high);
-            const Renderer::OpenGL::ViewFrustum view(portals.NarrowedViewProjection(r, viewProjection));
-            waiting[r] = update.faces &
-                         Renderer::OpenGL::FacesShadowingTheView(update, light, nearPlane, farPlane, low, high, view);
-        }
-        return waiting;
-    }
-
-    // Faces where only targets moved may be left a few frames behind them
-    // (ShadowMaps); the same instant rendered again until none waits gives the
-    // picture the reused maps promise.
-    static void CatchUp()
-    {
-        for (int frame = 0; frame < 30 && renderer->passTimes.shadowFacesWaiting != 0; ++frame) {
-            renderer->RenderFrame();
-        }
-        EXPECT_EQ(renderer->passTimes.shadowFacesWaiting, 0u) << "faces still waiting after 30 frames";
     }
 
     double clock = 0.0;
@@ -721,15 +580,71 @@ TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
     BuildLevel(1234);
     Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
     const auto& rooms = TheScene().rooms;
-    const Turn turn = TurnShowingMostRoomsFurtherAhead();
-    const glm::vec3 eye = turn.eye;
-    const float yaw = turn.yaw;
-    const std::size_t most = turn.furtherAhead;
+    std::vector<oru::pcg::Room> plan;
+    for (const auto& room : rooms) {
+        plan.push_back(room.room);
+    }
+    Renderer::OpenGL::RoomPortals portals;
+    portals.Build(plan);
+    Renderer::OpenGL::Camera& camera = *renderer->camera;
+    camera.pitch = 0.0f;
+    const auto eyeAt = [&](std::size_t r) {
+        const oru::pcg::Room& room = rooms[r].room;
+        return glm::vec3(room.centre[0], room.centre[1] - room.height / 2.0f + 1.7f, room.centre[2]);
+    };
+    const auto inViewFrom = [&](const glm::vec3& eye, float yaw) {
+        camera.position = eye;
+        camera.yaw = yaw;
+        camera.UpdateVectors();
+        std::vector<std::uint8_t> inView(rooms.size(), 0);
+        portals.FindRoomsInView(eye, camera.GetProjectionMatrix() * camera.GetViewMatrix(), inView);
+        return inView;
+    };
+    // Rooms a view shows that are neither in the view before the turn nor one
+    // door beyond it: the ones only a look further ahead prepares.
+    const auto onlyFurtherAhead = [&](const glm::vec3& eye, const std::vector<std::uint8_t>& before,
+                                      const std::vector<std::uint8_t>& after) {
+        std::vector<std::size_t> beyond;
+        portals.RoomsBeyondView(eye, before, beyond);
+        std::size_t count = 0;
+        for (std::size_t r = 0; r < rooms.size(); ++r) {
+            const bool near = before[r] != 0 || std::find(beyond.begin(), beyond.end(), r) != beyond.end();
+            count += after[r] != 0 && !near && !rooms[r].lights.empty() ? 1 : 0;
+        }
+        return count;
+    };
+    // The room centre and direction whose half turn shows the most such rooms.
+    glm::vec3 eye(0.0f);
+    float yaw = 0.0f;
+    std::size_t most = 0;
+    for (std::size_t r = 0; r < rooms.size(); ++r) {
+        for (const float candidate : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            const auto before = inViewFrom(eyeAt(r), candidate);
+            const auto after = inViewFrom(eyeAt(r), candidate + 180.0f);
+            std::vector<std::uint8_t> inSight(rooms.size(), 0);
+            portals.FindRoomsInSight(eyeAt(r), inSight);
+            const auto lit = [&](std::size_t i) { return inSight[i] != 0 && !rooms[i].lights.empty(); };
+            std::size_t litInSight = 0;
+            for (std::size_t i = 0; i < rooms.size(); ++i) {
+                litInSight += lit(i) ? 1 : 0;
+            }
+            const std::size_t further = onlyFurtherAhead(eyeAt(r), before, after);
+            if (further > most && litInSight <= Renderer::OpenGL::shadowMapPoolSize) {
+                most = further;
+                eye = eyeAt(r);
+                yaw = candidate;
+            }
+        }
+    }
     ASSERT_GT(most, 0u) << "the floor has a room whose half turn shows rooms two doors off";
 
     // Looking away at one instant, long enough to prepare every room in sight.
-    LookAwayUntilPrepared(turn, 1.0);
-    LookAt(eye, yaw + 180.0f);
+    clock = 1.0;
+    for (int frame = 0; frame < 60; ++frame) {
+        inViewFrom(eye, yaw);
+        renderer->RenderFrame();
+    }
+    inViewFrom(eye, yaw + 180.0f);
     renderer->RenderFrame();
     std::size_t litInView = 0;
     const auto& inView = renderer->sceneDrawing.RoomsInView();
@@ -743,148 +658,6 @@ TEST_F(ShadowReuseTest, RoomsATurnWouldShowAreReadyBeforeTheEyeTurns)
     }
     EXPECT_GE(litInView, most);
     EXPECT_EQ(renderer->passTimes.shadowFacesRendered, 0u) << "every face the turn needs was ready";
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-// A turn can show several rooms whose targets swung while the eye looked
-// away. Their faces hold the rooms' walls right and only the targets' old
-// places: they take turns, a few a frame, oldest render first, and every one
-// of them is rendered within a bounded number of frames, whether the targets
-// stand still after the turn or go on swinging.
-TEST_F(ShadowReuseTest, FacesWhereOnlyTargetsMovedTakeTurnsAfterATurn)
-{
-    using Renderer::OpenGL::movedTargetFacesPerFrame;
-    BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-    const auto& rooms = TheScene().rooms;
-    const Turn turn = TurnShowingMostRoomsFurtherAhead();
-    ASSERT_GT(turn.furtherAhead, 0u);
-    const Pose after{turn.eye, turn.yaw + 180.0f, 0.0f};
-
-    {
-        SCOPED_TRACE("targets still after the turn");
-        LookAwayUntilPrepared(turn, 1.0);
-        clock = 2.0;
-        std::size_t total = 0;
-        std::size_t framesWithFaces = 0;
-        for (int frame = 0; frame < 40; ++frame) {
-            LookAt(after.position, after.yaw);
-            renderer->RenderFrame();
-            const std::size_t rendered = renderer->passTimes.shadowFacesRendered;
-            EXPECT_LE(rendered, movedTargetFacesPerFrame) << "frame " << frame;
-            total += rendered;
-            framesWithFaces += rendered != 0 ? 1 : 0;
-        }
-        const auto caughtUp = ReadPicture();
-        EXPECT_GT(total, movedTargetFacesPerFrame) << "the turn showed more moved faces than a frame renders";
-        EXPECT_LE(framesWithFaces, (total + movedTargetFacesPerFrame - 1) / movedTargetFacesPerFrame)
-            << "no frame in between rendered fewer than it could";
-        const auto waiting = WaitingFaces();
-        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), 0u), static_cast<std::ptrdiff_t>(rooms.size()))
-            << "no face left waiting";
-        // Caught up, the picture is the literal way's.
-        ExpectSamePictures(Capture(true, {after}, {2.0}), {caughtUp});
-        renderer->renderEveryShadowMap = false;
-    }
-    {
-        SCOPED_TRACE("targets swinging on");
-        constexpr int frames = 40;
-        std::vector<double> times;
-        for (int frame = 0; frame < frames; ++frame) {
-            times.push_back(4.0 + frame / 30.0);
-        }
-        const auto literal = Capture(true, std::vector<Pose>(frames, after), times);
-        renderer->renderEveryShadowMap = false;
-        LookAwayUntilPrepared(turn, 3.0);
-        std::size_t litInView = 0;
-        std::vector<std::array<int, 6>> waitedFor(rooms.size(), std::array<int, 6>{});
-        int longestWait = 0;
-        std::size_t mostPixelsBehind = 0;
-        std::size_t mostMoved = 0;
-        for (int frame = 0; frame < frames; ++frame) {
-            clock = times[static_cast<std::size_t>(frame)];
-            LookAt(after.position, after.yaw);
-            renderer->RenderFrame();
-            EXPECT_LE(renderer->passTimes.shadowFacesRendered, movedTargetFacesPerFrame) << "frame " << frame;
-            mostMoved =
-                std::max(mostMoved, renderer->passTimes.shadowFacesRendered + renderer->passTimes.shadowFacesWaiting);
-            // Where a waiting face shows a target's shadow where it stood.
-            const auto picture = ReadPicture();
-            std::size_t behind = 0;
-            for (std::size_t i = 0; i < picture.size(); i += 4) {
-                bool same = true;
-                for (std::size_t c = 0; c < 3; ++c) {
-                    same = same && std::abs(int(picture[i + c]) - int(literal[frame][i + c])) <= 1;
-                }
-                behind += same ? 0 : 1;
-            }
-            mostPixelsBehind = std::max(mostPixelsBehind, behind);
-            const auto& inView = renderer->sceneDrawing.RoomsInView();
-            litInView = 0;
-            for (std::size_t r = 0; r < rooms.size(); ++r) {
-                litInView += inView[r] != 0 && !rooms[r].lights.empty() ? 1 : 0;
-            }
-            const auto waiting = WaitingFaces();
-            for (std::size_t r = 0; r < rooms.size(); ++r) {
-                for (std::uint32_t face = 0; face < 6; ++face) {
-                    int& waited = waitedFor[r][face];
-                    waited = (waiting[r] & (1u << face)) != 0 ? waited + 1 : 0;
-                    longestWait = std::max(longestWait, waited);
-                }
-            }
-        }
-        // Oldest render first: a face waits only behind the faces that waited
-        // longer, a budget's worth a frame.
-        const auto bound = static_cast<int>((mostMoved + movedTargetFacesPerFrame - 1) / movedTargetFacesPerFrame);
-        std::cout << litInView << " lit rooms in view, " << mostMoved << " faces moved at most, longest wait "
-                  << longestWait << " frames, bound " << bound << "; at most " << mostPixelsBehind << " of "
-                  << screenWidth * screenHeight << " pixels differ from the literal way's\n";
-        EXPECT_GT(longestWait, 0) << "the turn left faces waiting";
-        EXPECT_LE(longestWait, bound) << "no shadow freezes";
-        // A shadow a frame behind its target is a sliver at its edge.
-        EXPECT_LE(mostPixelsBehind, screenWidth * screenHeight / 200);
-    }
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-// Faces a map holds nothing right in are rendered in the frame that shows
-// them, however many faces where only targets moved wait that frame: a room
-// is never drawn with another room's walls or none.
-TEST_F(ShadowReuseTest, FacesAMapHoldsNothingInAreRenderedInTheFrameThatShowsThem)
-{
-    BuildLevel(1234);
-    Renderer::OpenGL::RendererSteps(*renderer).InitCamera();
-    const auto& rooms = TheScene().rooms;
-    const Turn turn = TurnShowingMostRoomsFurtherAhead();
-    ASSERT_GT(turn.furtherAhead, 0u);
-    LookAwayUntilPrepared(turn, 1.0);
-    Renderer::OpenGL::RoomPortals portals = PortalsOfTheScene();
-    const auto willShow = InViewFrom(portals, turn.eye, turn.yaw + 180.0f);
-    // The first lit room the turn shows forgets what its map holds.
-    std::vector<std::size_t> forgotten;
-    for (std::size_t r = 0; r < rooms.size() && forgotten.empty(); ++r) {
-        if (willShow[r] != 0 && !rooms[r].lights.empty()) {
-            const std::size_t map = renderer->shadowMaps.MapIndexOf(r);
-            ASSERT_NE(map, Renderer::OpenGL::ShadowMaps::noMap) << "room " << r << " was prepared";
-            renderer->shadowMaps.PoolMap(map).content.Forget();
-            forgotten.push_back(r);
-        }
-    }
-    ASSERT_FALSE(forgotten.empty());
-    clock = 2.0;
-    LookAt(turn.eye, turn.yaw + 180.0f);
-    renderer->RenderFrame();
-    const auto waiting = WaitingFaces();
-    std::size_t stillWaiting = 0;
-    for (std::size_t r = 0; r < rooms.size(); ++r) {
-        const bool wasForgotten = std::find(forgotten.begin(), forgotten.end(), r) != forgotten.end();
-        if (wasForgotten) {
-            EXPECT_EQ(waiting[r], 0u) << "room " << r << ": every face it shows rendered at once";
-        } else {
-            stillWaiting += static_cast<std::size_t>(std::popcount(waiting[r]));
-        }
-    }
-    EXPECT_GT(stillWaiting, 0u) << "faces where only targets moved waited meanwhile";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
