@@ -10,6 +10,7 @@
 #include "render/OpenGLRenderer.h"
 
 #include "support/RendererParts.h"
+#include "support/SeedOneRenderer.h"
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
@@ -86,27 +87,9 @@ std::optional<glm::ivec2> PixelOf(const Renderer::OpenGL::Camera& camera, const 
     return pixel;
 }
 
-// One renderer for the process, with its level, collision world and a clock the
-// test sets; never destroyed, so its context outlives every object of the level.
-class SeenFeedback : public ::testing::Test {
+class SeenFeedback : public Testing::SeedOneRenderer {
   protected:
-    static void SetUpTestSuite()
-    {
-        if (renderer != nullptr) {
-            return;
-        }
-        Settings& settings = Settings::Instance();
-        settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
-        settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;
-        settings.intSettings[IntSetting::RngMode] = 1;
-        settings.intSettings[IntSetting::RngSeed] = 1;
-        ASSERT_EQ(glfwInit(), GLFW_TRUE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        game = new Game::GameSession("seen-feedback-history.csv");
-        renderer = new OpenGLRenderer(*game);
-        renderer->Initialize();
-        renderer->SetFrameInput([] { return clock; }, [](int) { return false; });
-    }
+    static void SetUpTestSuite() { StartRenderer("seen-feedback-history.csv", pictureWidth, pictureHeight); }
 
     void SetUp() override
     {
@@ -181,10 +164,6 @@ class SeenFeedback : public ::testing::Test {
     }
 
     static RendererParts Parts() { return RendererParts(*renderer); }
-
-    static inline Game::GameSession* game = nullptr;
-    static inline OpenGLRenderer* renderer = nullptr;
-    static inline double clock = 0.0;
 };
 
 TEST_F(SeenFeedback, F8DrawsAMarkerWhereEachLightIs)

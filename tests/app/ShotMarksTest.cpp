@@ -9,6 +9,7 @@
 #include "render/OpenGLRenderer.h"
 
 #include "support/ScenePictures.h"
+#include "support/SeedOneRenderer.h"
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
@@ -123,27 +124,9 @@ std::vector<glm::ivec2> SquareSideOffsets()
     return offsets;
 }
 
-class ShotMarks : public ::testing::Test {
+class ShotMarks : public Testing::SeedOneRenderer {
   protected:
-    static void SetUpTestSuite()
-    {
-        if (renderer != nullptr) {
-            return;
-        }
-        Settings& settings = Settings::Instance();
-        settings.intSettings[IntSetting::ScreenWidth] = pictureWidth;
-        settings.intSettings[IntSetting::ScreenHeight] = pictureHeight;
-        settings.intSettings[IntSetting::RngMode] = 1;
-        settings.intSettings[IntSetting::RngSeed] = 1;
-        ASSERT_EQ(glfwInit(), GLFW_TRUE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        game = new Game::GameSession("shot-marks-history.csv");
-        renderer = new OpenGLRenderer(*game);
-        renderer->Initialize();
-        renderer->SetFrameInput([] { return clock; }, [](int) { return false; });
-        // Free flight: the camera stays where the test puts it.
-        settings.renderToggles[RenderToggle::FreeFly] = true;
-    }
+    static void SetUpTestSuite() { StartRenderer("shot-marks-history.csv", pictureWidth, pictureHeight); }
 
     static void Frame(double time)
     {
@@ -156,10 +139,6 @@ class ShotMarks : public ::testing::Test {
         const Renderer::OpenGL::Camera& camera = *renderer->PlayerCamera();
         return game->Shoot(camera.position, renderer->CollisionWorld()->Shoot(camera.position, camera.front));
     }
-
-    static inline Game::GameSession* game = nullptr;
-    static inline OpenGLRenderer* renderer = nullptr;
-    static inline double clock = 0.0;
 };
 
 TEST_F(ShotMarks, AWallShotLeavesAMarkAtTheCentreThatStaysASecondAndGoesWithF2)
