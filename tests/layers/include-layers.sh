@@ -27,8 +27,10 @@ failures=0
 for folder in "${!may[@]}"; do
   [ -d "$src/$folder" ] || { echo "no folder $src/$folder" >&2; failures=$((failures + 1)); continue; }
   allowed=" $folder ${may[$folder]} "
+  pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)/'
   while IFS=: read -r file line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+    [[ "$text" =~ $pattern ]]
+    target=${BASH_REMATCH[1]}
     if [[ "$allowed" != *" $target "* ]]; then
       echo "$file:$line: $folder includes $target: $text" >&2
       failures=$((failures + 1))
