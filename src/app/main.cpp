@@ -9,6 +9,7 @@
 #include "game/GameSession.h"
 #include "game/HistoryPath.h"
 #include "render/OpenGLRenderer.h"
+#include "tools/HugePages.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
 
@@ -42,6 +43,8 @@ Run& TheRun()
 int main(int argc, char** argv)
 {
     using namespace oru::quor;
+    // Before anything else: the process may start again here.
+    RestartWithHugePages(argv);
     // The start-up's clock, from here to the first frame.
     StartUpSteps::Instance();
 
