@@ -1,6 +1,6 @@
 #include "render/Cubemap.h"
 
-#include "resources/ImageFile.h"
+#include "resources/FilePreload.h"
 #include "resources/TextureUpload.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
@@ -54,7 +54,7 @@ bool Cubemap::LoadFaces()
     for (std::size_t i = 0; i < faces.size(); ++i) {
         Resources::ImagePixels face;
         std::string error;
-        if (!Resources::DecodeImageFile(faces[i], faceComponents, face, error)) {
+        if (!Resources::LoadImageFile(faces[i], faceComponents, face, error)) {
             ReportError("ERROR failed to load cubemap face: " + faces[i] + " (" + error + ")");
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
+#include "render/AssetPreload.h"
 #include "render/Camera.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
@@ -87,6 +88,8 @@ void OpenGLRenderer::SetFrameInput(std::function<double()> clock, std::function<
 void OpenGLRenderer::Initialize()
 {
     LogEvent("OpenGL Renderer Initialize");
+    // Model and image files are read on the other core while the window opens.
+    PreloadAssetFiles();
     {
         const StartUpStep step("window and context");
         InitGLFW();

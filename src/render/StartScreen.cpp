@@ -1,6 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
 #include "hud/HudLayout.h"
+#include "render/AssetPreload.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
 
@@ -74,6 +75,7 @@ void OpenGLRenderer::RenderFirstFrame()
     for (const std::string& line : steps.LogLines()) {
         LogEvent(line);
     }
+    LogEvent(FinishAssetPreload());
 }
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -1,17 +1,13 @@
 #include "resources/Model.h"
 
+#include "resources/FilePreload.h"
+#include "resources/ModelFile.h"
 #include "resources/VertexWelding.h"
-#include "tools/FileRead.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
 
-#include <assimp/DefaultIOSystem.h>
-#include <assimp/Importer.hpp>
 #include <assimp/material.h>
-#include <assimp/postprocess.h>
 #include <assimp/scene.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,60 +15,6 @@
 
 namespace oru::quor::Resources {
 
-namespace {
-// Tangent space for normal maps, triangles only, and texture v growing downwards
-// like the image rows the texture loader uploads.
-constexpr unsigned importFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_FlipUVs;
-static_assert(importFlags == 0x800009);
-
-// The suit, the largest model, is 4 MB of text with its materials.
-constexpr std::size_t modelFileLimit = 64 * 1024 * 1024;
-
-// The importer's own file access, but a file it reads (the model, its material
-// library) must be a regular file within the limit: a FIFO in its place would
-// block the open, a link to an endless device would never end.
-class RegularFileSystem : public Assimp::DefaultIOSystem {
-  public:
-    // The default opens the file to see whether it is there, which blocks on a FIFO.
-    bool Exists(const char* file) const override
-    {
-        struct stat entry {};
-        return stat(file, &entry) == 0;
-    }
-
-    Assimp::IOStream* Open(const char* file, const char* mode) override
-    {
-        std::string error;
-        if (CheckFile(file, error)) {
-            return DefaultIOSystem::Open(file, mode);
-        }
-        refused = std::string(file) + ": " + error;
-        return nullptr;
-    }
-
-    // What was refused last, for the message; empty when nothing was.
-    std::string refused;
-
-  private:
-    static bool CheckFile(const std::string& file, std::string& error)
-    {
-        struct stat entry {};
-        if (stat(file.c_str(), &entry) != 0) {
-            // Missing: the importer says so itself.
-            return true;
-        }
-        if (!S_ISREG(entry.st_mode)) {
-            error = "it is " + EntryKindName(entry.st_mode) + ", not a regular file";
-            return false;
-        }
-        if (static_cast<unsigned long long>(entry.st_size) > modelFileLimit) {
-            error = TooLargeReason(modelFileLimit);
-            return false;
-        }
-        return true;
-    }
-};
-} // namespace
 
 Model::Model(std::string modelPath, glm::vec3 modelScale, int modelProgramKey, float modelHeightOffset)
     : scale(modelScale), path(std::move(modelPath)), programKey(modelProgramKey), heightOffset(modelHeightOffset)
@@ -93,23 +35,17 @@ void Model::Draw(std::uint32_t program, std::uint32_t depthMap) const
 
 void Model::ImportScene(const std::string& modelPath)
 {
-    Assimp::Importer importer;
-    auto* files = new RegularFileSystem;
-    importer.SetIOHandler(files); // the importer owns it from here
-    const aiScene* scene = nullptr;
+    ModelFile file;
     {
         const StartUpStep reading("model files");
-        scene = importer.ReadFile(modelPath, importFlags);
+        file = LoadModelFile(modelPath);
     }
-    if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
-        // The importer's own text does not always name the file ("OBJ-file is too small.").
-        const std::string why = files->refused.empty() ? importer.GetErrorString() : files->refused;
-        ReportError(std::string("ERROR unable to load model through assimp: ") + why + " (" + modelPath + ")");
+    if (file.scene == nullptr) {
+        ReportError("ERROR unable to load model through assimp: " + file.error);
         return;
     }
-    const auto slash = modelPath.rfind('/');
-    directory = slash == std::string::npos ? modelPath : modelPath.substr(0, slash);
-    ImportNode(scene->mRootNode, scene);
+    directory = ModelFolder(modelPath);
+    ImportNode(file.scene->mRootNode, file.scene);
 }
 
 void Model::ImportNode(const aiNode* node, const aiScene* scene)

@@ -1,5 +1,6 @@
 #include "resources/Texture.h"
 
+#include "resources/FilePreload.h"
 #include "resources/ImageFile.h"
 #include "resources/TextureUpload.h"
 #include "tools/Log.h"
@@ -44,7 +45,7 @@ bool Texture::Load(std::string fullPath)
     bool decoded = false;
     {
         const StartUpStep decoding("texture files");
-        decoded = DecodeImageFile(path, 0, image, error);
+        decoded = LoadImageFile(path, 0, image, error);
     }
     if (!decoded) {
         ReportError("ERROR: unable to load texture: " + path + " (" + error + ")");

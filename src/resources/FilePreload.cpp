@@ -1,0 +1,150 @@
+#include "resources/FilePreload.h"
+
+#include <utility>
+
+namespace oru::quor::Resources {
+
+FilePreload& FilePreload::Instance()
+{
+    static FilePreload preload;
+    return preload;
+}
+
+FilePreload::~FilePreload()
+{
+    Finish();
+}
+
+void FilePreload::Start(std::vector<std::string> modelPaths, std::vector<std::string> imagePaths)
+{
+    Finish();
+    std::lock_guard lock(mutex);
+    counts = {};
+    // Every file is known before the thread starts, so a request for one still
+    // to come waits for it rather than decoding it a second time.
+    for (const std::string& path : modelPaths) {
+        models.try_emplace(path);
+    }
+    for (const std::string& path : imagePaths) {
+        images.try_emplace(path);
+    }
+    counts.preloaded = models.size() + images.size();
+    worker = std::thread(&FilePreload::Run, this, std::move(modelPaths), std::move(imagePaths));
+}
+
+void FilePreload::Finish()
+{
+    if (worker.joinable()) {
+        worker.join();
+    }
+    std::lock_guard lock(mutex);
+    models.clear();
+    images.clear();
+}
+
+void FilePreload::Run(std::vector<std::string> modelPaths, std::vector<std::string> imagePaths)
+{
+    const auto decodeImage = [this](const std::string& path) {
+        Image image;
+        image.decoded = DecodeImageFile(path, 0, image.pixels, image.error);
+        std::lock_guard lock(mutex);
+        if (auto slot = images.find(path); slot != images.end() && !slot->second.ready) {
+            slot->second.value = std::move(image);
+            slot->second.ready = true;
+        }
+        ready.notify_all();
+    };
+    for (const std::string& path : modelPaths) {
+        ModelFile file = ReadModelFile(path);
+        const std::vector<std::string> textures =
+            file.scene != nullptr ? MaterialTexturePaths(*file.scene, ModelFolder(path)) : std::vector<std::string>();
+        // Its textures come next; one that two models share, or that the
+        // images name too, is decoded once.
+        std::vector<std::string> newTextures;
+        {
+            std::lock_guard lock(mutex);
+            Slot<ModelFile>& slot = models[path];
+            slot.value = std::move(file);
+            slot.ready = true;
+            for (const std::string& texture : textures) {
+                if (images.try_emplace(texture).second) {
+                    newTextures.push_back(texture);
+                }
+            }
+            counts.preloaded += newTextures.size();
+        }
+        ready.notify_all();
+        for (const std::string& texture : newTextures) {
+            decodeImage(texture);
+        }
+    }
+    for (const std::string& path : imagePaths) {
+        decodeImage(path);
+    }
+}
+
+template <typename Value>
+std::optional<Value> FilePreload::Take(std::map<std::string, Slot<Value>>& slots, const std::string& path)
+{
+    std::unique_lock lock(mutex);
+    auto slot = slots.find(path);
+    if (slot == slots.end()) {
+        return std::nullopt;
+    }
+    ready.wait(lock, [&] { return slot->second.ready; });
+    std::optional<Value> value(std::move(slot->second.value));
+    slots.erase(slot);
+    ++counts.taken;
+    return value;
+}
+
+std::optional<ModelFile> FilePreload::TakeModel(const std::string& path)
+{
+    return Take(models, path);
+}
+
+std::optional<bool> FilePreload::TakeImage(const std::string& path, int wantedComponents, ImagePixels& image,
+                                           std::string& error)
+{
+    std::unique_lock lock(mutex);
+    auto slot = images.find(path);
+    if (slot == images.end()) {
+        return std::nullopt;
+    }
+    ready.wait(lock, [&] { return slot->second.ready; });
+    Image& decoded = slot->second.value;
+    // Decoded with the file's own channels: of no use when others are wanted.
+    if (wantedComponents != 0 && decoded.decoded && decoded.pixels.components != wantedComponents) {
+        return std::nullopt;
+    }
+    const bool result = decoded.decoded;
+    image = std::move(decoded.pixels);
+    error = std::move(decoded.error);
+    images.erase(slot);
+    ++counts.taken;
+    return result;
+}
+
+FilePreload::Counts FilePreload::CountsSoFar() const
+{
+    std::lock_guard lock(mutex);
+    return counts;
+}
+
+ModelFile LoadModelFile(const std::string& path)
+{
+    if (std::optional<ModelFile> preloaded = FilePreload::Instance().TakeModel(path)) {
+        return std::move(*preloaded);
+    }
+    return ReadModelFile(path);
+}
+
+bool LoadImageFile(const std::string& path, int wantedComponents, ImagePixels& image, std::string& error)
+{
+    if (const std::optional<bool> preloaded = FilePreload::Instance().TakeImage(path, wantedComponents, image, error)) {
+        return *preloaded;
+    }
+    return DecodeImageFile(path, wantedComponents, image, error);
+}
+
+} // namespace oru::quor::Resources

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct aiScene;
+
+namespace Assimp {
+class Importer;
+}
+
+namespace oru::quor::Resources {
+
+// A model file as the importer read it: triangles only, with tangents, texture
+// v growing downwards. Move-only; the scene lives as long as the importer.
+struct ModelFile {
+    ModelFile();
+    ~ModelFile();
+    ModelFile(ModelFile&&) noexcept;
+    ModelFile& operator=(ModelFile&&) noexcept;
+
+    std::unique_ptr<Assimp::Importer> importer;
+    // Null when the file could not be read; error then says why, naming the file.
+    const aiScene* scene = nullptr;
+    std::string error;
+};
+
+// Reads the model file at path (a full path). Only regular files within a
+// limit are read, the material library included. Touches no GL and no shared
+// state, so it may run on any thread.
+ModelFile ReadModelFile(const std::string& path);
+
+// The folder of a model file, where its material textures lie.
+std::string ModelFolder(const std::string& path);
+
+// The full paths of the textures a model's materials name, in the order the
+// model loads them, each once.
+std::vector<std::string> MaterialTexturePaths(const aiScene& scene, const std::string& folder);
+
+} // namespace oru::quor::Resources
