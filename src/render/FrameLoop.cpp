@@ -74,7 +74,10 @@ void OpenGLRenderer::RenderFrame()
         ShowStillScene(frame);
         return;
     }
-    ClearWindow();
+    // The window's own pixels are all covered by the present, and its depth is
+    // never read: clearing them cost 2 ms a frame for nothing. The passes that
+    // follow test depth; the present turns it off again.
+    glEnable(GL_DEPTH_TEST);
     ComputeLightOffset(frame);
     MoveTargets(frame);
     sceneDrawing.FindRoomsInView(frame, probes.renderEveryShadowMap);
@@ -242,13 +245,6 @@ void OpenGLRenderer::UpdateSounds(const FrameState& frame)
     sounds->Update({camera->position, camera->front, camera->up}, walking);
 }
 
-void OpenGLRenderer::ClearWindow()
-{
-    glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-}
-
 void OpenGLRenderer::ComputeLightOffset(FrameState& frame)
 {
     frame.lightOffset = glm::vec3(0.0f);
@@ -321,6 +317,13 @@ void OpenGLRenderer::PresentScreen()
 {
     // Texel for texel at the window's size; filtered up from a smaller picture.
     const bool scaled = screenTarget.Width() != window.picture.width || screenTarget.Height() != window.picture.height;
+    // The picture covers the window but where the window is larger than the
+    // driver draws; only then is there anything left to clear.
+    const bool uncovered =
+        window.framebuffer.width > window.picture.width || window.framebuffer.height > window.picture.height;
+    if (uncovered) {
+        screenTarget.ClearWindow();
+    }
     if (scaled && probes.blitScaledPicture) {
         screenTarget.Blit(window.picture.width, window.picture.height);
         return;

@@ -158,7 +158,6 @@ class OpenGLRenderer {
     // frame rate. What the player overlaps on the way goes to the game.
     void MovePlayer(const FrameState& frame);
     void UpdateSounds(const FrameState& frame);
-    void ClearWindow();
     void ComputeLightOffset(FrameState& frame);
     void MoveTargets(const FrameState& frame);
     void RenderShadowMaps(const FrameState& frame);

@@ -108,13 +108,19 @@ void ScreenTarget::Blit(int windowWidth, int windowHeight) const
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void ScreenTarget::ClearWindow() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void ScreenTarget::Present(int windowWidth, int windowHeight) const
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     quad.Bind();
     glBindTexture(GL_TEXTURE_2D, colorTexture);
     glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -32,7 +32,11 @@ class ScreenTarget {
     // Binds the framebuffer with a viewport of its whole size again, keeping what
     // it holds: the scene pass goes on after a pass that drew elsewhere.
     void Resume() const;
-    // Draws the colour texture over the whole window's framebuffer, of
+    // Clears the window's whole framebuffer to white: where the picture
+    // cannot cover the window (larger than the driver draws), that part shows
+    // plainly rather than whatever it held.
+    void ClearWindow() const;
+    // Draws the colour texture over the window's framebuffer from its corner,
     // windowWidth x windowHeight pixels, with the screen program (the caller
     // makes it current: texel for texel when the sizes match, filtered otherwise).
     void Present(int windowWidth, int windowHeight) const;
