@@ -22,6 +22,7 @@
 #include "render/OpenGLRenderer.h"
 #include "support/FloorRoute.h"
 #include "support/PictureDifference.h"
+#include "support/ScenePictures.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -413,17 +414,9 @@ class FrameBench {
 
     // The scene pass's pictures of the frames Run times at the defaults, as
     // dir/walk-NN.png, to compare what two builds draw. Written as the window
-    // shows them: with gamma correction on, its framebuffer encodes the scene's
-    // linear values to sRGB.
+    // shows them (with gamma correction on, sRGB-encoded).
     void WritePictures(const std::filesystem::path& dir, int count)
     {
-        std::array<std::uint8_t, 256> shown{};
-        const bool gamma = Settings::Instance().boolSettings.at(BoolSetting::GammaCorrection);
-        for (std::size_t value = 0; value < shown.size(); ++value) {
-            const double linear = static_cast<double>(value) / 255.0;
-            const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-            shown[value] = static_cast<std::uint8_t>(std::lround(255.0 * (gamma ? encoded : linear)));
-        }
         UseFloor(10);
         Settings::Instance().shadowMode = 2;
         parts.probes.renderEveryShadowMap = false;
@@ -438,20 +431,12 @@ class FrameBench {
             if (i < 0) {
                 continue;
             }
-            const int width = parts.screenTarget.Width();
-            const int height = parts.screenTarget.Height();
-            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, parts.screenTarget.Framebuffer());
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            for (std::uint8_t& value : pixels) {
-                value = shown[value];
-            }
+            const Testing::ScenePicture picture = Testing::ReadScenePicture(renderer);
             char name[32];
             std::snprintf(name, sizeof name, "walk-%02d.png", i);
-            stbi_flip_vertically_on_write(1);
-            if (stbi_write_png((dir / name).c_str(), width, height, 3, pixels.data(), width * 3) == 0) {
+            stbi_flip_vertically_on_write(0);
+            if (stbi_write_png((dir / name).c_str(), picture.width, picture.height, 3, picture.rgb.data(),
+                               picture.width * 3) == 0) {
                 std::printf("frame_bench: cannot write %s\n", (dir / name).c_str());
                 return;
             }

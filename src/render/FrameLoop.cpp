@@ -328,7 +328,7 @@ void OpenGLRenderer::PresentScreen()
         screenTarget.Blit(window.picture.width, window.picture.height);
         return;
     }
-    shaders.at(scaled ? ShaderProgram::ScreenScaled : ShaderProgram::Screen).Use();
+    shaders.at(ShaderProgram::Screen).Use();
     screenTarget.Present(window.picture.width, window.picture.height);
 }
 

@@ -154,6 +154,7 @@ void OpenGLRenderer::ConfigureGlobalState()
     glEnable(GL_DEPTH_TEST);
     if (Settings::Instance().boolSettings.at(BoolSetting::GammaCorrection)) {
         glEnable(GL_FRAMEBUFFER_SRGB);
+        screenTarget.KeepEncoded(true);
     }
 }
 

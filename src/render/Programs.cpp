@@ -23,13 +23,11 @@ struct ProgramSources {
 };
 
 // In build order. Basic and MaterialMaps share their vertex stage.
-constexpr std::array<ProgramSources, 9> programSources{{
+constexpr std::array<ProgramSources, 8> programSources{{
     {ShaderProgram::Basic, "Shader/OpenGL/PhongShading/basic.vs.glsl", "Shader/OpenGL/PhongShading/basic.fs.glsl", ""},
     {ShaderProgram::MaterialMaps, "Shader/OpenGL/PhongShading/basic.vs.glsl",
      "Shader/OpenGL/PhongShading/MaterialMaps.fs.glsl", ""},
     {ShaderProgram::Screen, "Shader/OpenGL/screen.vs.glsl", "Shader/OpenGL/screen.fs.glsl", ""},
-    {ShaderProgram::ScreenScaled, "Shader/OpenGL/screen.vs.glsl", "Shader/OpenGL/screen.fs.glsl", "",
-     "#define SCALED_PICTURE\n"},
     {ShaderProgram::Skybox, "Shader/OpenGL/skybox.vs.glsl", "Shader/OpenGL/skybox.fs.glsl", ""},
     {ShaderProgram::DebugLight, "Shader/OpenGL/debuglight.vs.glsl", "Shader/OpenGL/debuglight.fs.glsl", ""},
     {ShaderProgram::Simple, "Shader/OpenGL/simple.vs.glsl", "Shader/OpenGL/simple.fs.glsl", ""},
@@ -58,8 +56,6 @@ void BuildPrograms(ProgramTable& programs)
     program(ShaderProgram::MaterialMaps).SetInt("depthMapFiltered", static_cast<int>(depthCompareUnit));
     program(ShaderProgram::Screen).Use();
     program(ShaderProgram::Screen).SetInt("screenTexture", 0);
-    program(ShaderProgram::ScreenScaled).Use();
-    program(ShaderProgram::ScreenScaled).SetInt("screenTexture", 0);
     program(ShaderProgram::Skybox).Use();
     program(ShaderProgram::Skybox).SetInt("skybox", 0);
     program(ShaderProgram::Simple).Use();

@@ -19,8 +19,6 @@ enum class ShaderProgram : std::uint32_t {
     ShadowsDepth = 6,
     // One cube face without the geometry stage, for regions of faces.
     ShadowsDepthFace = 7,
-    // The screen program for a picture drawn smaller than the window: filtered up.
-    ScreenScaled = 8,
 };
 
 // The renderer's programs by key; they live as long as the context.

@@ -17,7 +17,7 @@ ScreenTarget::~ScreenTarget()
 ScreenTarget::ScreenTarget(ScreenTarget&& other) noexcept
     : framebuffer(std::exchange(other.framebuffer, 0)), colorTexture(std::exchange(other.colorTexture, 0)),
       depthBuffer(std::exchange(other.depthBuffer, 0)), quad(std::move(other.quad)),
-      width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0))
+      width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0)), encoded(other.encoded)
 {
 }
 
@@ -31,6 +31,7 @@ ScreenTarget& ScreenTarget::operator=(ScreenTarget&& other) noexcept
         quad = std::move(other.quad);
         width = std::exchange(other.width, 0);
         height = std::exchange(other.height, 0);
+        encoded = other.encoded;
     }
     return *this;
 }
@@ -70,9 +71,13 @@ bool ScreenTarget::Resize(int newWidth, int newHeight)
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 
     glBindTexture(GL_TEXTURE_2D, colorTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, encoded ? GL_SRGB8_ALPHA8 : GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // The present reads the encoded values as they are; a picture filtered up
+    // from a smaller one is then filtered between encoded values, as an image
+    // viewer scales a photograph.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
 
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
@@ -103,8 +108,15 @@ void ScreenTarget::Blit(int windowWidth, int windowHeight) const
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     const bool sameSize = windowWidth == width && windowHeight == height;
+    // Encoded already: copied as it is, not decoded and encoded again.
+    if (encoded) {
+        glDisable(GL_FRAMEBUFFER_SRGB);
+    }
     glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
+    if (encoded) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -123,7 +135,18 @@ void ScreenTarget::Present(int windowWidth, int windowHeight) const
     glDisable(GL_DEPTH_TEST);
     quad.Bind();
     glBindTexture(GL_TEXTURE_2D, colorTexture);
+    // Texel for texel at the same size; filtered up from a smaller picture.
+    const GLint filter = windowWidth == width && windowHeight == height ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Encoded already: copied as it is, not encoded a second time.
+    if (encoded) {
+        glDisable(GL_FRAMEBUFFER_SRGB);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (encoded) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    }
 }
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -22,6 +22,14 @@ class ScreenTarget {
     // The quad of two triangles over the whole window, position and texture
     // coordinates (needs a current context).
     void CreateQuad();
+    // Whether the picture is kept encoded for the eye (sRGB, as the window shows
+    // it) rather than in linear light: set when the window encodes its pixels,
+    // before the first Resize. Eight bits in linear light band the dark tones
+    // the rooms are full of, and encoding at the picture's own size costs a
+    // quarter of encoding at the window's when the picture is drawn at half
+    // scale; the present then copies the encoded values as they are.
+    void KeepEncoded(bool on) { encoded = on; }
+    bool Encoded() const { return encoded; }
     // Gives the colour texture and the renderbuffer storage of width x height
     // pixels, creating the framebuffer first if there is none yet. False when
     // the framebuffer is not complete. Leaves the window's framebuffer bound.
@@ -38,7 +46,8 @@ class ScreenTarget {
     void ClearWindow() const;
     // Draws the colour texture over the window's framebuffer from its corner,
     // windowWidth x windowHeight pixels, with the screen program (the caller
-    // makes it current: texel for texel when the sizes match, filtered otherwise).
+    // makes it current): texel for texel when the sizes match, filtered up
+    // otherwise.
     void Present(int windowWidth, int windowHeight) const;
     // The same picture by a framebuffer blit: linear filtering when the sizes
     // differ, with the window's sRGB encoding applied as the screen program's
@@ -63,6 +72,7 @@ class ScreenTarget {
     Resources::VertexBuffer quad;
     int width = 0;
     int height = 0;
+    bool encoded = false;
 };
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -101,9 +101,8 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
         glGetProgramiv(parts.shaders.at(static_cast<ShaderProgram>(key)).Id(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE) << key;
     }
-    EXPECT_EQ(parts.shaders.size(), 9u);
+    EXPECT_EQ(parts.shaders.size(), 8u);
     EXPECT_EQ(UniformInt(parts.shaders.at(ShaderProgram::Screen).Id(), "screenTexture"), 0);
-    EXPECT_EQ(UniformInt(parts.shaders.at(ShaderProgram::ScreenScaled).Id(), "screenTexture"), 0);
     EXPECT_EQ(UniformInt(parts.shaders.at(ShaderProgram::Skybox).Id(), "skybox"), 0);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);

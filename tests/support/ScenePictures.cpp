@@ -24,6 +24,11 @@ float SrgbEncode(float linear)
     return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
 }
 
+float SrgbDecode(float encoded)
+{
+    return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
+}
+
 float Luma(float r, float g, float b)
 {
     return 0.2126f * r + 0.7152f * g + 0.0722f * b;
@@ -114,12 +119,20 @@ ScenePicture ReadScenePicture(Renderer::OpenGL::OpenGLRenderer& renderer)
     std::vector<float> depths(count);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The bytes as stored, whatever their encoding.
+    const GLboolean srgbOn = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    if (srgbOn == GL_TRUE) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    }
     glReadPixels(0, 0, picture.width, picture.height, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // The window's framebuffer encodes the scene's linear values when gamma correction is on.
+    // With gamma correction the window shows sRGB-encoded values: the target
+    // keeps them so, or keeps linear values the window encodes.
     const bool gamma = Settings::Instance().boolSettings.at(BoolSetting::GammaCorrection);
+    const bool stored = target.Encoded();
 
     picture.rgb.resize(pixels.size());
     picture.gray.resize(count);
@@ -132,9 +145,11 @@ ScenePicture ReadScenePicture(Renderer::OpenGL::OpenGLRenderer& renderer)
             float linear[3];
             float shown[3];
             for (std::size_t c = 0; c < 3; ++c) {
-                linear[c] = static_cast<float>(pixels[from * 3 + c]) / 255.0f;
-                const auto byte =
-                    static_cast<std::uint8_t>(std::lround((gamma ? SrgbEncode(linear[c]) : linear[c]) * 255.0f));
+                const float value = static_cast<float>(pixels[from * 3 + c]) / 255.0f;
+                linear[c] = stored ? SrgbDecode(value) : value;
+                const auto byte = stored ? pixels[from * 3 + c]
+                                         : static_cast<std::uint8_t>(
+                                               std::lround((gamma ? SrgbEncode(linear[c]) : linear[c]) * 255.0f));
                 picture.rgb[to * 3 + c] = byte;
                 shown[c] = static_cast<float>(byte) / 255.0f;
             }

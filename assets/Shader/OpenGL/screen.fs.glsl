@@ -5,17 +5,14 @@ out vec4 FragColor;
 
 uniform sampler2D screenTexture;
 
-// Built with SCALED_PICTURE for a picture smaller than the window.
+// Built with SCALED_PICTURE for a picture smaller than the window, which the
+// texture's filter blends up; at the window's size the filter is the nearest
+// texel, and the quad's coordinates fall on texel centres. Either way the
+// texture is read through texture(), never texelFetch: the driver's texelFetch
+// decodes an sRGB texture even where its decoding is switched off.
 void main()
 {
-    // Linear colour; the window's framebuffer applies gamma when sRGB is on.
-#ifdef SCALED_PICTURE
-    // Drawn at a fraction of the window's size: filtered up.
+    // Linear colour, or the picture's sRGB values as they are when the picture
+    // is kept encoded (the window then does not encode them again).
     FragColor = vec4(texture(screenTexture, TexCoords).rgb, 1.0);
-#else
-    // The quad covers the picture texel for texel (the viewport is the picture's
-    // size), so the texel under the fragment is read directly: what filtering at
-    // the texel centre would give, at a quarter of the reads.
-    FragColor = vec4(texelFetch(screenTexture, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
-#endif
 }

@@ -101,10 +101,7 @@ std::vector<std::uint8_t> Presented(Renderer::OpenGL::RendererParts parts, bool 
     if (blit) {
         parts.screenTarget.Blit(width, height);
     } else {
-        const bool scaled = parts.screenTarget.Width() != width;
-        parts.shaders
-            .at(scaled ? Renderer::OpenGL::ShaderProgram::ScreenScaled : Renderer::OpenGL::ShaderProgram::Screen)
-            .Use();
+        parts.shaders.at(Renderer::OpenGL::ShaderProgram::Screen).Use();
         parts.screenTarget.Present(width, height);
     }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
