@@ -32,6 +32,14 @@ std::string TransparentHugePagesMode()
     return text.str();
 }
 
+// Under valgrind the process runs on valgrind's own loader, which a new start
+// would leave behind; its preload library shows it is there.
+bool UnderValgrind()
+{
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::string_view(preload).find("vgpreload") != std::string_view::npos;
+}
+
 } // namespace
 
 std::optional<std::string> TunablesForHugePages(const char* tunables, std::string_view thpMode)
@@ -56,7 +64,7 @@ std::optional<std::string> TunablesForHugePages(const char* tunables, std::strin
 
 void RestartWithHugePages(char** argv)
 {
-    if (!glibcAllocator || argv == nullptr || argv[0] == nullptr) {
+    if (!glibcAllocator || argv == nullptr || argv[0] == nullptr || UnderValgrind()) {
         return;
     }
     const char* before = std::getenv("GLIBC_TUNABLES");

@@ -27,7 +27,8 @@ std::optional<std::string> TunablesForHugePages(const char* tunables, std::strin
 // huge pages asked for, when TunablesForHugePages says it helps; returns when
 // it does not, or when the executable cannot be started again. Call first in
 // main, before any thread or file is opened. Does nothing in a sanitizer build,
-// whose allocator is not glibc's.
+// whose allocator is not glibc's, nor under valgrind. A player who sets
+// glibc.malloc.hugetlb in GLIBC_TUNABLES (0 to keep 4 KiB pages) decides.
 void RestartWithHugePages(char** argv);
 
 } // namespace oru::quor

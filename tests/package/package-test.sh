@@ -63,6 +63,7 @@ play_and_escape() {
     sleep 0.1
   done
   [ -n "$window" ] || { kill "$pid"; fail "no window of the game"; }
+  check_huge_pages "$pid"
   sleep 1
   import -window root "$shot"
   for _ in $(seq 1 60); do
@@ -78,6 +79,18 @@ play_and_escape() {
   local status=0
   wait "$pid" || status=$?
   return $status
+}
+
+# Where the kernel gives huge pages on request, the game (a Release build) has
+# started itself again with glibc's malloc asking for them, and holds some.
+check_huge_pages() {
+  local pid=$1
+  grep -q '\[madvise\]' /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || return 0
+  tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^GLIBC_TUNABLES=.*glibc\.malloc\.hugetlb=1' ||
+    { kill "$pid"; fail "the game did not start itself again with huge pages asked for"; }
+  local huge
+  huge=$(awk '/^AnonHugePages:/ { print $2 }' "/proc/$pid/smaps_rollup")
+  [ "${huge:-0}" -gt 0 ] || { kill "$pid"; fail "the game holds no huge pages (AnonHugePages ${huge:-none})"; }
 }
 
 # The picture shows a scene, not a black or a single-coloured screen.

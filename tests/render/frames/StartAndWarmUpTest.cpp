@@ -115,7 +115,9 @@ std::vector<std::uint8_t> Presented(Renderer::OpenGL::RendererParts parts, bool 
 // The blit and the screen program's quad put the same picture in the window,
 // gamma-encoded alike: texel for texel at the window's size, and filtered up
 // from half of it but for a fraction of a level along edges (0.15 on average
-// and at most 30 levels in one pixel, seen).
+// and at most 30 levels in one pixel, seen). At the window's size the window
+// holds exactly the values the picture reads as shown: encoded once, never
+// decoded on the way (the driver's texelFetch would decode an sRGB texture).
 TEST_F(StartAndWarmUpTest, BlitPresentsThePictureTheScreenProgramDoes)
 {
     BuildLevel(1234);
@@ -137,6 +139,19 @@ TEST_F(StartAndWarmUpTest, BlitPresentsThePictureTheScreenProgramDoes)
 
         if (scale == 1.0f) {
             EXPECT_EQ(worst, 0);
+            const Testing::ScenePicture shown = Testing::ReadScenePicture(*renderer);
+            ASSERT_EQ(shown.rgb.size(), quad.size());
+            int worstShown = 0;
+            for (int y = 0; y < height; ++y) {
+                // The window's rows from the bottom, the picture's from the top.
+                const auto row = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
+                const auto top = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(width) * 3; ++i) {
+                    worstShown = std::max(worstShown, std::abs(static_cast<int>(quad[row + i]) -
+                                                               static_cast<int>(shown.rgb[top + i])));
+                }
+            }
+            EXPECT_EQ(worstShown, 0);
         } else {
             // Filtered up, the two sample a little apart along edges.
             EXPECT_LE(sum / static_cast<double>(quad.size()), 0.5);
