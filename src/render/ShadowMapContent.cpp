@@ -10,14 +10,14 @@
 namespace oru::quor::Renderer::OpenGL {
 
 ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const glm::vec3& light, float nearValue,
-                                          float farValue) const
+                                          float farValue, bool walls) const
 {
     const auto matrices = ShadowFaceMatrices(ShadowProjection(nearValue, farValue), light);
     ShadowMapUpdate update;
     for (std::uint32_t face = 0; face < faces.size(); ++face) {
         const FaceRecord& record = faces[face];
         if (!record.valid || light != record.lightPos || nearValue != record.nearPlane || farValue != record.farPlane ||
-            room.meshes.size() != record.meshCount || room.sceneTargets.size() != record.targets.size()) {
+            walls != record.walls || room.meshes.size() != record.meshCount || room.sceneTargets.size() != record.targets.size()) {
             update.Add(face, FaceRegion{});
             continue;
         }
@@ -49,7 +49,7 @@ ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const gl
 }
 
 void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& light, float nearValue, float farValue,
-                              std::uint32_t rendered)
+                              bool walls, std::uint32_t rendered)
 {
     for (std::uint32_t face = 0; face < faces.size(); ++face) {
         if ((rendered & (1u << face)) == 0) {
@@ -60,6 +60,7 @@ void ShadowMapContent::Record(const Level::SceneRoom& room, const glm::vec3& lig
         record.lightPos = light;
         record.nearPlane = nearValue;
         record.farPlane = farValue;
+        record.walls = walls;
         record.meshCount = room.meshes.size();
         record.targets.resize(room.sceneTargets.size());
         for (std::size_t i = 0; i < record.targets.size(); ++i) {

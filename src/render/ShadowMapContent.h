@@ -27,11 +27,13 @@ class ShadowMapContent {
     // the light, the depth range, the meshes or the targets' models changed
     // since the face was rendered; else, in the faces that see a moved target,
     // the region covering where it stood and where it stands now.
-    ShadowMapUpdate Changes(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane,
-                            float farPlane) const;
+    // walls: whether the room's walls cast shadows into the map now
+    // (WallsCastShadows); a face rendered the other way is rendered whole.
+    ShadowMapUpdate Changes(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane,
+                            bool walls) const;
     // Remembers the state the faces (bit i: face i) have just been rendered
     // from. Reuses its storage, so a steady level records without allocating.
-    void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane,
+    void Record(const Level::SceneRoom& room, const glm::vec3& lightPos, float nearPlane, float farPlane, bool walls,
                 std::uint32_t faces = allShadowFaces);
     void Forget();
     // The faces (bit i: face i) rendered from no state at all yet.
@@ -47,6 +49,7 @@ class ShadowMapContent {
         glm::vec3 lightPos{0.0f};
         float nearPlane = 0.0f;
         float farPlane = 0.0f;
+        bool walls = true;
         std::size_t meshCount = 0;
         std::vector<TargetPose> targets;
     };

@@ -39,6 +39,7 @@ void ShadowMaps::RenderRoom(std::size_t room, std::uint32_t program, const glm::
                             const ShadowMapUpdate& update, std::uint32_t faceProgram)
 {
     const Settings& settings = Settings::Instance();
+    depthView = settings.shadowMode == 3;
     RenderRoom(room, program, offset, settings.floatSettings.at(FloatSetting::NearPlane),
                settings.floatSettings.at(FloatSetting::FarPlane), update, faceProgram);
 }
@@ -50,9 +51,12 @@ void ShadowMaps::RenderRoom(std::size_t index, std::uint32_t program, const glm:
     if (room.lights.empty() || update.Nothing()) {
         return;
     }
-    At(index).Render(
-        program, room.lights.front().position + offset, nearPlane, farPlane, update, faceProgram,
-        [&room](std::uint32_t current, const ShadowPassArea& area) { DrawRoomDepth(room, current, area); });
+    const glm::vec3 lightPos = room.lights.front().position + offset;
+    const bool walls = WallsCastShadows(room.room, lightPos, depthView);
+    At(index).Render(program, lightPos, nearPlane, farPlane, update, faceProgram,
+                     [&room, walls](std::uint32_t current, const ShadowPassArea& area) {
+                         DrawRoomDepth(room, current, area, walls);
+                     });
 }
 
 void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameState& frame, const RoomPortals& portals,
@@ -66,7 +70,8 @@ void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameSta
     if (!everyMap) {
         // Of a map only the regions of the faces that show a change are
         // rendered again, and of those only the ones whose shadow the view takes in.
-        update = content.Changes(room, lightPos, frame.nearPlane, frame.farPlane);
+        update = content.Changes(room, lightPos, frame.nearPlane, frame.farPlane,
+                                 WallsCastShadows(room.room, lightPos, depthView));
         glm::vec3 low;
         glm::vec3 high;
         RoomDrawBounds(room, low, high);
@@ -78,7 +83,8 @@ void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameSta
         return;
     }
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    content.Record(room, lightPos, frame.nearPlane, frame.farPlane, update.faces);
+    content.Record(room, lightPos, frame.nearPlane, frame.farPlane, WallsCastShadows(room.room, lightPos, depthView),
+                   update.faces);
     ++frameCounts.maps;
     frameCounts.faces += static_cast<std::size_t>(std::popcount(update.faces));
 }
@@ -90,6 +96,7 @@ ShadowMaps::PassCounts ShadowMaps::RenderFrame(const FrameState& frame, std::uin
 {
     pool.BeginFrame();
     frameCounts = {};
+    depthView = frame.shadowMode == 3;
     depthProgram = program;
     faceDepthProgram = faceProgram;
     if (frame.shadowMode == 0 || pool.Count() == 0) {
@@ -208,9 +215,10 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         }
         const std::size_t map = pool.MapIndexOf(room);
         const glm::vec3 lightPos = rooms[room].lights.front().position + offset;
-        budget -= RenderAhead(room, map,
-                              pool.Map(map).content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane),
-                              budget, frame);
+        const bool walls = WallsCastShadows(rooms[room].room, lightPos, depthView);
+        budget -= RenderAhead(
+            room, map, pool.Map(map).content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane, walls),
+            budget, frame);
         Ahead(map).refreshed = pool.FrameNumber();
     }
 }
@@ -237,7 +245,9 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, Shadow
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
     const glm::vec3 offset = LightOffset(frame);
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    pool.Map(map).content.Record(room, room.lights.front().position + offset, frame.nearPlane, frame.farPlane, taken);
+    const glm::vec3 lightPos = room.lights.front().position + offset;
+    pool.Map(map).content.Record(room, lightPos, frame.nearPlane, frame.farPlane,
+                                 WallsCastShadows(room.room, lightPos, depthView), taken);
     frameCounts.preparedFaces += count;
     return count;
 }

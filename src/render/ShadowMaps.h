@@ -101,6 +101,8 @@ class ShadowMaps {
     std::vector<AheadState> aheadStates; // per map of the pool
     std::uint32_t depthProgram = 0;
     std::uint32_t faceDepthProgram = 0;
+    // The frame shows the maps themselves (shadow mode 3): walls and all.
+    bool depthView = false;
     PassCounts frameCounts;
     // Kept to spare allocations each frame.
     std::vector<std::size_t> beyondView;

@@ -1,6 +1,7 @@
 // The rooms' depth cube maps: what a shadow pass stores, and which frames render them.
 #include "LevelRendererFixture.h"
 
+#include "render/RoomDepthDrawing.h"
 #include "render/ShadowTransforms.h"
 #include "tools/AssetPath.h"
 #include "resources/ModelRegistry.h"
@@ -236,9 +237,11 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
                          std::to_string(to));
             placeTargets(from);
             ShadowPass(room, program, glm::vec3(0.0f));
-            LevelRendererTest::MapOf(room).content.Record(room, lightPos, nearPlane, farPlane);
+            const bool walls = WallsCastShadows(room.room, lightPos, false);
+            LevelRendererTest::MapOf(room).content.Record(room, lightPos, nearPlane, farPlane, walls);
             placeTargets(to);
-            const auto update = LevelRendererTest::MapOf(room).content.Changes(room, lightPos, nearPlane, farPlane);
+            const auto update =
+                LevelRendererTest::MapOf(room).content.Changes(room, lightPos, nearPlane, farPlane, walls);
             ASSERT_FALSE(update.Nothing());
             for (std::uint32_t face = 0; face < 6; ++face) {
                 partialRegions += (update.faces & (1u << face)) != 0 && !update.regions[face].WholeFace() ? 1 : 0;
