@@ -20,8 +20,9 @@ class ScreenTarget;
 inline constexpr std::uint32_t preparedFacesPerFrame = 2;
 
 // The shadow pass: which rooms' maps of the pool to render in a frame, which of
-// their faces, and when. A room's map holds its walls and its targets' models
-// as seen from its first light.
+// their faces, and when. A room's map holds its targets' models as seen from
+// its first light, and its walls too where they can cast a shadow (a light
+// outside the room, or the shadow-depth view: WallsCastShadows).
 class ShadowMaps {
   public:
     static constexpr std::size_t noMap = ShadowMapPool::noMap;
