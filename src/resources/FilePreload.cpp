@@ -34,9 +34,11 @@ void FilePreload::Start(std::vector<std::string> modelPaths, std::vector<std::st
 
 void FilePreload::Finish()
 {
+    stopping = true;
     if (worker.joinable()) {
         worker.join();
     }
+    stopping = false;
     std::lock_guard lock(mutex);
     models.clear();
     images.clear();
@@ -55,6 +57,9 @@ void FilePreload::Run(std::vector<std::string> modelPaths, std::vector<std::stri
         ready.notify_all();
     };
     for (const std::string& path : modelPaths) {
+        if (stopping) {
+            return;
+        }
         ModelFile file = ReadModelFile(path);
         const std::vector<std::string> textures =
             file.scene != nullptr ? MaterialTexturePaths(*file.scene, ModelFolder(path)) : std::vector<std::string>();
@@ -75,10 +80,16 @@ void FilePreload::Run(std::vector<std::string> modelPaths, std::vector<std::stri
         }
         ready.notify_all();
         for (const std::string& texture : newTextures) {
+            if (stopping) {
+                return;
+            }
             decodeImage(texture);
         }
     }
     for (const std::string& path : imagePaths) {
+        if (stopping) {
+            return;
+        }
         decodeImage(path);
     }
 }

@@ -3,6 +3,7 @@
 #include "resources/ImageFile.h"
 #include "resources/ModelFile.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <map>
@@ -37,7 +38,9 @@ class FilePreload {
     // its materials name, then each image. Images are decoded with as many
     // channels as the file has. A preload still running is finished first.
     void Start(std::vector<std::string> models, std::vector<std::string> images);
-    // Waits for the thread and drops whatever was not taken.
+    // Stops the thread after the file it is reading, waits for it and drops
+    // whatever was not taken (a start-up that ends early does not wait for
+    // every file).
     void Finish();
 
     // The preloaded model file at path, waiting for it if need be; nothing when
@@ -71,6 +74,7 @@ class FilePreload {
     void Run(std::vector<std::string> models, std::vector<std::string> images);
     template <typename Value> std::optional<Value> Take(std::map<std::string, Slot<Value>>& slots, const std::string& path);
 
+    std::atomic<bool> stopping = false;
     mutable std::mutex mutex;
     std::condition_variable ready;
     std::map<std::string, Slot<ModelFile>> models;
