@@ -81,6 +81,10 @@ GLint UniformInt(std::uint32_t program, const char* name)
 
 using ShadowPassTest = LevelRendererTest;
 
+// The shadow-depth view shows the map itself: the room's own walls at their
+// distance from the displaced light, nothing through a door. The shadows of a
+// room lit from inside need only its targets: its walls stand behind every
+// point of the room from there, so the map holds nothing but the targets.
 TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDisplacedLight)
 {
     BuildLevel(1234);
@@ -93,10 +97,12 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     const float far = Settings::Instance().floatSettings.at(FloatSetting::FarPlane);
     const std::uint32_t program = Parts().shaders.at(ShaderProgram::ShadowsDepth).Id();
     glViewport(0, 0, shadowMapSize, shadowMapSize);
+    const std::uint32_t shadowMode = Settings::Instance().shadowMode;
 
     // The light one unit towards +x: a door gap (3 wide, centred) still lets the
     // centre ray of the faces on that axis through.
     const glm::vec3 offset(1.0f, 0.0f, 0.0f);
+    Settings::Instance().shadowMode = 3;
     ShadowPass(room, program, offset);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -125,6 +131,13 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     EXPECT_NEAR(CentreDepth(room, 2) * far, r.height / 2, 0.02f) << "ceiling";
     EXPECT_NEAR(CentreDepth(room, 3) * far, r.height / 2, 0.02f) << "floor";
 
+    // For the shadows themselves: no wall, floor or ceiling in the map.
+    Settings::Instance().shadowMode = 2;
+    ShadowPass(room, program, offset);
+    for (int face = 0; face < 6; ++face) {
+        EXPECT_EQ(CentreDepth(room, face), 1.0f) << "face " << face;
+    }
+
     // A target with a model joins the map at its drawn place: a box under the light.
     auto& registry = Resources::ModelRegistry::Instance();
     const auto handle = registry.LoadOrGet(glm::vec3(1.0f), 0, 0.0f, GetAssetPath("models/container/container.obj"));
@@ -134,11 +147,16 @@ TEST_F(ShadowPassTest, StoresTheDistanceToTheRoomsOwnWallsAndTargetsFromTheDispl
     target.modelHandle = static_cast<int>(handle);
     target.drawPosition = room.lights.front().position + offset + glm::vec3(0.0f, -1.0f, 0.0f);
     target.motionOffset = glm::vec3(0.0f, -0.25f, 0.0f);
-    ShadowPass(room, program, offset);
     const float boxTop = target.drawPosition.y + target.motionOffset.y + model.bounds.position.y +
                          model.bounds.size.y / 2 - model.heightOffset;
-    EXPECT_NEAR(CentreDepth(room, 3) * far, room.lights.front().position.y - boxTop, 0.02f) << "box top";
-    EXPECT_NEAR(CentreDepth(room, 2) * far, r.height / 2, 0.02f) << "nothing above the light";
+    for (const std::uint32_t mode : {2u, 3u}) {
+        SCOPED_TRACE("shadow mode " + std::to_string(mode));
+        Settings::Instance().shadowMode = mode;
+        ShadowPass(room, program, offset);
+        EXPECT_NEAR(CentreDepth(room, 3) * far, room.lights.front().position.y - boxTop, 0.02f) << "box top";
+    }
+    EXPECT_NEAR(CentreDepth(room, 2) * far, r.height / 2, 0.02f) << "nothing above the light but the ceiling";
+    Settings::Instance().shadowMode = shadowMode;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
