@@ -255,7 +255,7 @@ TEST_F(ShadowPassTest, RegionPassLeavesTheMapAsAWholePassWould)
                          std::to_string(to));
             placeTargets(from);
             ShadowPass(room, program, glm::vec3(0.0f));
-            const bool walls = WallsCastShadows(room.room, lightPos, false);
+            const bool walls = Renderer::OpenGL::WallsCastShadows(room.room, lightPos, false);
             LevelRendererTest::MapOf(room).content.Record(room, lightPos, nearPlane, farPlane, walls);
             placeTargets(to);
             const auto update =
