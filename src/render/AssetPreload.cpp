@@ -36,10 +36,20 @@ std::vector<std::string> FilesBelow(const std::string& folder, std::initializer_
 
 void PreloadAssetFiles()
 {
-    // The paths are spelled as the loaders spell them, so each request finds its file.
-    const std::string models = GetAssetPath("models");
-    const std::string textures = GetAssetPath("textures");
-    Resources::FilePreload::Instance().Start(FilesBelow(models, {".obj"}), FilesBelow(textures, {".png", ".jpg"}));
+    using File = Resources::FilePreload::File;
+    // In the order the level asks for them: the rooms' surfaces, the models
+    // with their textures, then the sky. The paths are spelled as the loaders
+    // spell them, so each request finds its file.
+    std::vector<File> files;
+    const auto add = [&files](File::Kind kind, const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            files.push_back({kind, path});
+        }
+    };
+    add(File::Kind::Image, FilesBelow(GetAssetPath("textures/surfaces"), {".png", ".jpg"}));
+    add(File::Kind::Model, FilesBelow(GetAssetPath("models"), {".obj"}));
+    add(File::Kind::Image, FilesBelow(GetAssetPath("textures"), {".png", ".jpg"}));
+    Resources::FilePreload::Instance().Start(std::move(files));
 }
 
 std::string FinishAssetPreload()

@@ -15,21 +15,24 @@ FilePreload::~FilePreload()
     Finish();
 }
 
-void FilePreload::Start(std::vector<std::string> modelPaths, std::vector<std::string> imagePaths)
+void FilePreload::Start(std::vector<File> files)
 {
     Finish();
     std::lock_guard lock(mutex);
     counts = {};
     // Every file is known before the thread starts, so a request for one still
-    // to come waits for it rather than decoding it a second time.
-    for (const std::string& path : modelPaths) {
-        models.try_emplace(path);
-    }
-    for (const std::string& path : imagePaths) {
-        images.try_emplace(path);
+    // to come waits for it rather than decoding it a second time. A file named
+    // twice is read where it is first named.
+    std::vector<File> once;
+    for (File& file : files) {
+        const bool added = file.kind == File::Kind::Model ? models.try_emplace(file.path).second
+                                                          : images.try_emplace(file.path).second;
+        if (added) {
+            once.push_back(std::move(file));
+        }
     }
     counts.preloaded = models.size() + images.size();
-    worker = std::thread(&FilePreload::Run, this, std::move(modelPaths), std::move(imagePaths));
+    worker = std::thread(&FilePreload::Run, this, std::move(once));
 }
 
 void FilePreload::Finish()
@@ -44,32 +47,39 @@ void FilePreload::Finish()
     images.clear();
 }
 
-void FilePreload::Run(std::vector<std::string> modelPaths, std::vector<std::string> imagePaths)
+void FilePreload::DecodeImage(const std::string& path)
 {
-    const auto decodeImage = [this](const std::string& path) {
-        Image image;
-        image.decoded = DecodeImageFile(path, 0, image.pixels, image.error);
-        std::lock_guard lock(mutex);
-        if (auto slot = images.find(path); slot != images.end() && !slot->second.ready) {
-            slot->second.value = std::move(image);
-            slot->second.ready = true;
-        }
-        ready.notify_all();
-    };
-    for (const std::string& path : modelPaths) {
+    Image image;
+    image.decoded = DecodeImageFile(path, 0, image.pixels, image.error);
+    std::lock_guard lock(mutex);
+    if (auto slot = images.find(path); slot != images.end() && !slot->second.ready) {
+        slot->second.value = std::move(image);
+        slot->second.ready = true;
+    }
+    ready.notify_all();
+}
+
+void FilePreload::Run(std::vector<File> files)
+{
+    for (const File& file : files) {
         if (stopping) {
             return;
         }
-        ModelFile file = ReadModelFile(path);
-        const std::vector<std::string> textures =
-            file.scene != nullptr ? MaterialTexturePaths(*file.scene, ModelFolder(path)) : std::vector<std::string>();
+        if (file.kind == File::Kind::Image) {
+            DecodeImage(file.path);
+            continue;
+        }
+        ModelFile model = ReadModelFile(file.path);
+        const std::vector<std::string> textures = model.scene != nullptr
+                                                      ? MaterialTexturePaths(*model.scene, ModelFolder(file.path))
+                                                      : std::vector<std::string>();
         // Its textures come next; one that two models share, or that the
-        // images name too, is decoded once.
+        // list names too, is decoded once.
         std::vector<std::string> newTextures;
         {
             std::lock_guard lock(mutex);
-            Slot<ModelFile>& slot = models[path];
-            slot.value = std::move(file);
+            Slot<ModelFile>& slot = models[file.path];
+            slot.value = std::move(model);
             slot.ready = true;
             for (const std::string& texture : textures) {
                 if (images.try_emplace(texture).second) {
@@ -83,14 +93,8 @@ void FilePreload::Run(std::vector<std::string> modelPaths, std::vector<std::stri
             if (stopping) {
                 return;
             }
-            decodeImage(texture);
+            DecodeImage(texture);
         }
-    }
-    for (const std::string& path : imagePaths) {
-        if (stopping) {
-            return;
-        }
-        decodeImage(path);
     }
 }
 

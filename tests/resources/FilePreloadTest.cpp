@@ -50,6 +50,8 @@ class FilePreloadTest : public ::testing::Test {
     }
 
     std::string Path(const char* name) const { return (folder / name).string(); }
+    FilePreload::File Model(const char* name) const { return {FilePreload::File::Kind::Model, Path(name)}; }
+    FilePreload::File Image(const char* name) const { return {FilePreload::File::Kind::Image, Path(name)}; }
 
     fs::path folder;
     FilePreload preload;
@@ -79,7 +81,7 @@ void ExpectSameImage(std::optional<bool> taken, const ImagePixels& image, const 
 
 TEST_F(FilePreloadTest, ModelsTheirTexturesAndImagesAreTakenOnceAsTheLoadersWouldDecodeThem)
 {
-    preload.Start({Path("box.obj")}, {Path("sky.jpg"), Path("garbage.png"), Path("fifo.png")});
+    preload.Start({Model("box.obj"), Image("sky.jpg"), Image("garbage.png"), Image("fifo.png")});
 
     std::optional<ModelFile> model = preload.TakeModel(Path("box.obj"));
     ASSERT_TRUE(model.has_value());
@@ -103,7 +105,7 @@ TEST_F(FilePreloadTest, ModelsTheirTexturesAndImagesAreTakenOnceAsTheLoadersWoul
 
 TEST_F(FilePreloadTest, AnImageWantedWithOtherChannelsOrNeverAskedForIsDecodedWhereItIsAsked)
 {
-    preload.Start({}, {Path("sky.jpg"), Path("shared.png")});
+    preload.Start({Image("sky.jpg"), Image("shared.png")});
     ImagePixels image;
     std::string error;
     // The file's own three channels serve a request for three, not for four.
@@ -117,9 +119,8 @@ TEST_F(FilePreloadTest, AnImageWantedWithOtherChannelsOrNeverAskedForIsDecodedWh
 TEST_F(FilePreloadTest, AModelThatCannotBeReadIsReportedAsReadingItNowWouldReportIt)
 {
     WriteFile(folder / "empty.obj", "");
-    const std::vector<std::string> models = {Path("missing.obj"), Path("empty.obj"), Path("fifo.png")};
-    preload.Start(models, {});
-    for (const std::string& path : models) {
+    preload.Start({Model("missing.obj"), Model("empty.obj"), Model("fifo.png")});
+    for (const std::string& path : {Path("missing.obj"), Path("empty.obj"), Path("fifo.png")}) {
         std::optional<ModelFile> taken = preload.TakeModel(path);
         ASSERT_TRUE(taken.has_value()) << path;
         EXPECT_EQ(taken->scene, nullptr) << path;
@@ -130,14 +131,14 @@ TEST_F(FilePreloadTest, AModelThatCannotBeReadIsReportedAsReadingItNowWouldRepor
 
 TEST_F(FilePreloadTest, FinishDropsWhatWasNotTakenAndAnotherStartReadsAgain)
 {
-    preload.Start({Path("box.obj")}, {Path("sky.jpg")});
+    preload.Start({Model("box.obj"), Image("sky.jpg")});
     preload.Finish();
     EXPECT_FALSE(preload.TakeModel(Path("box.obj")).has_value());
     ImagePixels image;
     std::string error;
     EXPECT_FALSE(preload.TakeImage(Path("sky.jpg"), 0, image, error).has_value());
 
-    preload.Start({}, {Path("sky.jpg")});
+    preload.Start({Image("sky.jpg")});
     EXPECT_EQ(preload.TakeImage(Path("sky.jpg"), 0, image, error), std::optional<bool>(true));
     EXPECT_EQ(image.width, 8);
 }
