@@ -57,8 +57,7 @@ std::string FinishAssetPreload()
     Resources::FilePreload& preload = Resources::FilePreload::Instance();
     const Resources::FilePreload::Counts counts = preload.CountsSoFar();
     preload.Finish();
-    return "Start-up files read ahead: " + std::to_string(counts.preloaded) + ", used " +
-           std::to_string(counts.taken);
+    return "Start-up files read ahead: " + std::to_string(counts.preloaded) + ", used " + std::to_string(counts.taken);
 }
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -17,7 +17,8 @@ ShadowMapUpdate ShadowMapContent::Changes(const Level::SceneRoom& room, const gl
     for (std::uint32_t face = 0; face < faces.size(); ++face) {
         const FaceRecord& record = faces[face];
         if (!record.valid || light != record.lightPos || nearValue != record.nearPlane || farValue != record.farPlane ||
-            walls != record.walls || room.meshes.size() != record.meshCount || room.sceneTargets.size() != record.targets.size()) {
+            walls != record.walls || room.meshes.size() != record.meshCount ||
+            room.sceneTargets.size() != record.targets.size()) {
             update.Add(face, FaceRegion{});
             continue;
         }

@@ -27,6 +27,11 @@ glm::vec3 LightOffset(const FrameState& frame)
 
 } // namespace
 
+bool ShadowMaps::WallsInMap(const Level::SceneRoom& room, const glm::vec3& lightPos) const
+{
+    return WallsCastShadows(room.room, lightPos, depthView);
+}
+
 ShadowMaps::AheadState& ShadowMaps::Ahead(std::size_t map)
 {
     if (aheadStates.size() < pool.Count()) {
@@ -52,7 +57,7 @@ void ShadowMaps::RenderRoom(std::size_t index, std::uint32_t program, const glm:
         return;
     }
     const glm::vec3 lightPos = room.lights.front().position + offset;
-    const bool walls = WallsCastShadows(room.room, lightPos, depthView);
+    const bool walls = WallsInMap(room, lightPos);
     At(index).Render(program, lightPos, nearPlane, farPlane, update, faceProgram,
                      [&room, walls](std::uint32_t current, const ShadowPassArea& area) {
                          DrawRoomDepth(room, current, area, walls);
@@ -66,12 +71,12 @@ void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameSta
     const Level::SceneRoom& room = Level::Scene::Instance().rooms[index];
     const glm::vec3 offset = LightOffset(frame);
     const glm::vec3 lightPos = room.lights.front().position + offset;
+    const bool walls = WallsInMap(room, lightPos);
     ShadowMapUpdate update = ShadowMapUpdate::Everything();
     if (!everyMap) {
         // Of a map only the regions of the faces that show a change are
         // rendered again, and of those only the ones whose shadow the view takes in.
-        update = content.Changes(room, lightPos, frame.nearPlane, frame.farPlane,
-                                 WallsCastShadows(room.room, lightPos, depthView));
+        update = content.Changes(room, lightPos, frame.nearPlane, frame.farPlane, walls);
         glm::vec3 low;
         glm::vec3 high;
         RoomDrawBounds(room, low, high);
@@ -83,8 +88,7 @@ void ShadowMaps::RenderInView(std::size_t index, std::size_t map, const FrameSta
         return;
     }
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
-    content.Record(room, lightPos, frame.nearPlane, frame.farPlane, WallsCastShadows(room.room, lightPos, depthView),
-                   update.faces);
+    content.Record(room, lightPos, frame.nearPlane, frame.farPlane, walls, update.faces);
     ++frameCounts.maps;
     frameCounts.faces += static_cast<std::size_t>(std::popcount(update.faces));
 }
@@ -215,10 +219,10 @@ void ShadowMaps::PrepareAhead(const FrameState& frame, const std::vector<std::ui
         }
         const std::size_t map = pool.MapIndexOf(room);
         const glm::vec3 lightPos = rooms[room].lights.front().position + offset;
-        const bool walls = WallsCastShadows(rooms[room].room, lightPos, depthView);
-        budget -= RenderAhead(
-            room, map, pool.Map(map).content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane, walls),
-            budget, frame);
+        budget -= RenderAhead(room, map,
+                              pool.Map(map).content.Changes(rooms[room], lightPos, frame.nearPlane, frame.farPlane,
+                                                            WallsInMap(rooms[room], lightPos)),
+                              budget, frame);
         Ahead(map).refreshed = pool.FrameNumber();
     }
 }
@@ -246,8 +250,7 @@ std::uint32_t ShadowMaps::RenderAhead(std::size_t index, std::size_t map, Shadow
     const glm::vec3 offset = LightOffset(frame);
     RenderRoom(index, depthProgram, offset, frame.nearPlane, frame.farPlane, update, faceDepthProgram);
     const glm::vec3 lightPos = room.lights.front().position + offset;
-    pool.Map(map).content.Record(room, lightPos, frame.nearPlane, frame.farPlane,
-                                 WallsCastShadows(room.room, lightPos, depthView), taken);
+    pool.Map(map).content.Record(room, lightPos, frame.nearPlane, frame.farPlane, WallsInMap(room, lightPos), taken);
     frameCounts.preparedFaces += count;
     return count;
 }

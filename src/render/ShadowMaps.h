@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace oru::quor::Level {
+class SceneRoom;
+}
+
 namespace oru::quor::Renderer::OpenGL {
 
 class RoomPortals;
@@ -97,6 +101,8 @@ class ShadowMaps {
     void PrepareAhead(const FrameState& frame, const std::vector<std::uint8_t>& roomsInView,
                       const std::vector<std::size_t>& drawOrder, const RoomPortals& portals);
     AheadState& Ahead(std::size_t map);
+    // Whether the room's walls go into its map, lit from lightPos, this frame.
+    bool WallsInMap(const Level::SceneRoom& room, const glm::vec3& lightPos) const;
 
     ShadowMapPool pool;
     std::vector<AheadState> aheadStates; // per map of the pool

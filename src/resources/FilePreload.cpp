@@ -98,24 +98,18 @@ void FilePreload::Run(std::vector<File> files)
     }
 }
 
-template <typename Value>
-std::optional<Value> FilePreload::Take(std::map<std::string, Slot<Value>>& slots, const std::string& path)
+std::optional<ModelFile> FilePreload::TakeModel(const std::string& path)
 {
     std::unique_lock lock(mutex);
-    auto slot = slots.find(path);
-    if (slot == slots.end()) {
+    auto slot = models.find(path);
+    if (slot == models.end()) {
         return std::nullopt;
     }
     ready.wait(lock, [&] { return slot->second.ready; });
-    std::optional<Value> value(std::move(slot->second.value));
-    slots.erase(slot);
+    std::optional<ModelFile> model(std::move(slot->second.value));
+    models.erase(slot);
     ++counts.taken;
-    return value;
-}
-
-std::optional<ModelFile> FilePreload::TakeModel(const std::string& path)
-{
-    return Take(models, path);
+    return model;
 }
 
 std::optional<bool> FilePreload::TakeImage(const std::string& path, int wantedComponents, ImagePixels& image,

@@ -40,9 +40,10 @@ class FilePreload {
         std::string path;
     };
     // Starts reading the files in their order, best the order they will be
-    // asked for (a file named again later is read once, where first named); a model file is followed by the textures its materials name.
-    // Images are decoded with as many channels as the file has. A preload still
-    // running is finished first.
+    // asked for (a file named again later is read once, where first named); a
+    // model file is followed by the textures its materials name. Images are
+    // decoded with as many channels as the file has. A preload still running
+    // is finished first.
     void Start(std::vector<File> files);
     // Stops the thread after the file it is reading, waits for it and drops
     // whatever was not taken (a start-up that ends early does not wait for
@@ -80,7 +81,6 @@ class FilePreload {
     void Run(std::vector<File> files);
     // Decodes the image and hands it to the slot made for it.
     void DecodeImage(const std::string& path);
-    template <typename Value> std::optional<Value> Take(std::map<std::string, Slot<Value>>& slots, const std::string& path);
 
     std::atomic<bool> stopping = false;
     mutable std::mutex mutex;

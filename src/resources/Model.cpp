@@ -15,7 +15,6 @@
 
 namespace oru::quor::Resources {
 
-
 Model::Model(std::string modelPath, glm::vec3 modelScale, int modelProgramKey, float modelHeightOffset)
     : scale(modelScale), path(std::move(modelPath)), programKey(modelProgramKey), heightOffset(modelHeightOffset)
 {

@@ -32,9 +32,9 @@ class FilePreloadTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        folder = MakeTestFolder(fs::temp_directory_path(),
-                                std::string("preload-") +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            MakeTestFolder(fs::temp_directory_path(),
+                           std::string("preload-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         WriteFile(folder / "box.obj", boxObj);
         WriteFile(folder / "box.mtl", boxMtl);
         WritePng(folder / "shared.png", 3, 2, 3, Solid(3, 2, {10, 20, 30}));

@@ -147,9 +147,10 @@ ScenePicture ReadScenePicture(Renderer::OpenGL::OpenGLRenderer& renderer)
             for (std::size_t c = 0; c < 3; ++c) {
                 const float value = static_cast<float>(pixels[from * 3 + c]) / 255.0f;
                 linear[c] = stored ? SrgbDecode(value) : value;
-                const auto byte = stored ? pixels[from * 3 + c]
-                                         : static_cast<std::uint8_t>(
-                                               std::lround((gamma ? SrgbEncode(linear[c]) : linear[c]) * 255.0f));
+                const auto byte =
+                    stored
+                        ? pixels[from * 3 + c]
+                        : static_cast<std::uint8_t>(std::lround((gamma ? SrgbEncode(linear[c]) : linear[c]) * 255.0f));
                 picture.rgb[to * 3 + c] = byte;
                 shown[c] = static_cast<float>(byte) / 255.0f;
             }

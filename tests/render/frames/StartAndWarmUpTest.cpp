@@ -147,8 +147,8 @@ TEST_F(StartAndWarmUpTest, BlitPresentsThePictureTheScreenProgramDoes)
                 const auto row = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 3;
                 const auto top = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
                 for (std::size_t i = 0; i < static_cast<std::size_t>(width) * 3; ++i) {
-                    worstShown = std::max(worstShown, std::abs(static_cast<int>(quad[row + i]) -
-                                                               static_cast<int>(shown.rgb[top + i])));
+                    worstShown = std::max(
+                        worstShown, std::abs(static_cast<int>(quad[row + i]) - static_cast<int>(shown.rgb[top + i])));
                 }
             }
             EXPECT_EQ(worstShown, 0);
