@@ -18,7 +18,7 @@
 #include "game/ImpactMarks.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/FloorRoute.h"
 #include "support/PictureDifference.h"

@@ -9,7 +9,7 @@
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/TestGame.h"
 

@@ -15,7 +15,7 @@
 #include "app/InputBindings.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/RendererParts.h"
 #include "support/TestGame.h"

@@ -11,7 +11,7 @@
 #include "app/InputBindings.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "support/ProcessFigures.h"
 #include "support/RendererParts.h"

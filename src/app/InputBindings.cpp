@@ -2,11 +2,12 @@
 
 #include "app/Fullscreen.h"
 #include "app/GameContext.h"
+#include "app/KeyBindings.h"
 #include "app/MenuActions.h"
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "game/GameSession.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
 
@@ -85,72 +86,90 @@ bool MenuIsOpen(const GameContext& context)
 
 void HandleKey(GameContext& context, int key, int mods)
 {
-    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
     if (MenuIsOpen(context)) {
         HandleMenuKey(context, key, mods);
         return;
     }
-    switch (key) {
-    case GLFW_KEY_TAB:
+    if (const std::optional<World::Action> action = ActionOfKey(key, mods)) {
+        HandleAction(context, *action);
+    }
+}
+
+void HandleAction(GameContext& context, World::Action action)
+{
+    using World::Action;
+    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
+    switch (action) {
+    case Action::Menu:
         OpenMenu(context);
         break;
-    case GLFW_KEY_ENTER:
-        if ((mods & GLFW_MOD_ALT) != 0 && renderer.WindowHandle() != nullptr) {
+    case Action::Fullscreen:
+        if (renderer.WindowHandle() != nullptr) {
             ToggleFullscreen(renderer.WindowHandle());
         }
         break;
-    case GLFW_KEY_ESCAPE:
+    case Action::Quit:
         if (renderer.WindowHandle() != nullptr) {
             glfwSetWindowShouldClose(renderer.WindowHandle(), GLFW_TRUE);
         }
         break;
-    case GLFW_KEY_F1:
+    case Action::Fire:
+        if (context.world.HasPlayer()) {
+            context.world.Apply({World::WorldEvent::Kind::Fire, {}});
+        }
+        break;
+    case Action::ToggleHud:
         renderer.Hud().state.shown = !renderer.Hud().state.shown;
         break;
-    case GLFW_KEY_F2:
-        context.game.ResetCounters();
+    case Action::ResetCounters:
+        context.world.Apply({World::WorldEvent::Kind::ResetCounters, {}});
         break;
-    case GLFW_KEY_F3:
+    case Action::ReportStats:
         context.game.ReportStats();
         break;
-    case GLFW_KEY_F5:
+    case Action::NewLevel:
         RecreateLevel(context);
         break;
-    case GLFW_KEY_F6:
+    case Action::ReportCamera:
         if (const Renderer::OpenGL::Camera* camera = renderer.PlayerCamera()) {
             LogPlain(camera->GetParametersReport());
         }
         break;
-    case GLFW_KEY_F7:
+    // The frame hands the switch to the world, between frames.
+    case Action::FreeFly:
         Flip(context.settings, RenderToggle::FreeFly);
         break;
-    case GLFW_KEY_F8:
+    case Action::ShowLights:
         Flip(context.settings, RenderToggle::ShowLights);
         break;
-    case GLFW_KEY_F9:
+    case Action::AnimateLights:
         Flip(context.settings, RenderToggle::AnimateLights);
         break;
-    case GLFW_KEY_F10:
+    case Action::DebugDraw:
         Flip(context.settings, RenderToggle::DebugDraw);
         break;
-    case GLFW_KEY_F11:
+    case Action::NormalMapping:
         Flip(context.settings, RenderToggle::NormalMapping);
         break;
-    case GLFW_KEY_F12:
+    case Action::NextShadowMode:
         NextShadowMode(context.settings);
         break;
-    default:
+    // Polled each frame.
+    case Action::MoveForward:
+    case Action::MoveBack:
+    case Action::MoveLeft:
+    case Action::MoveRight:
         break;
     }
 }
 
 void HandleMouseButton(GameContext& context, int button)
 {
-    if (button != GLFW_MOUSE_BUTTON_LEFT) {
-        return;
-    }
     // A click in the menu is the menu's, never a shot.
     if (MenuIsOpen(context)) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) {
+            return;
+        }
         double x = 0.0, y = 0.0;
         if (context.renderer.WindowHandle() != nullptr) {
             glfwGetCursorPos(context.renderer.WindowHandle(), &x, &y);
@@ -158,11 +177,8 @@ void HandleMouseButton(GameContext& context, int button)
         MenuButtonPressed(context, x, y);
         return;
     }
-    Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
-    Collision::CollisionManager* collisionWorld = renderer.CollisionWorld();
-    if (collisionWorld != nullptr && renderer.PlayerCamera() != nullptr) {
-        const Renderer::OpenGL::Camera& camera = *renderer.PlayerCamera();
-        context.game.Shoot(camera.position, collisionWorld->Shoot(camera.position, camera.front));
+    if (const std::optional<World::Action> action = ActionOfButton(button)) {
+        HandleAction(context, *action);
     }
 }
 
@@ -179,8 +195,10 @@ void HandleCursorPosition(GameContext& context, double x, double y)
     if (window != nullptr && glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
         return;
     }
-    if (Renderer::OpenGL::Camera* camera = context.renderer.PlayerCamera()) {
-        camera->ProcessMouseMovement(x, y);
+    // The world turns by angles, whatever the sensitivity that made them.
+    if (context.world.HasPlayer()) {
+        const Renderer::OpenGL::Camera::Turn turn = context.world.Player().CursorTurn(x, y);
+        context.world.Apply({World::WorldEvent::Kind::Look, turn});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/Actions.h"
+
 struct GLFWwindow;
 
 namespace oru::quor::App {
@@ -9,7 +11,10 @@ struct GameContext;
 // What the keys, the mouse and the window's size change, given the game context.
 // The GLFW callbacks below find the context through the window's user pointer
 // and call these; they run inside event polling, between two frames.
+// Keys outside the menu and mouse buttons become actions (KeyBindings.h).
 void HandleKey(GameContext& context, int key, int mods);
+// What the player asked for, whichever key or button asked it.
+void HandleAction(GameContext& context, World::Action action);
 void HandleMouseButton(GameContext& context, int button);
 // Only a captured cursor turns the view.
 void HandleCursorPosition(GameContext& context, double x, double y);

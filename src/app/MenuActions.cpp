@@ -8,7 +8,7 @@
 #include "game/GameSession.h"
 #include "hud/MenuLayout.h"
 #include "hud/PersonalBests.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 #include "tools/Log.h"
 
@@ -54,17 +54,6 @@ std::optional<PointerOnMenu> LayOut(GameContext& context, double x, double y)
                          x * scaleX, y * scaleY};
 }
 
-// Builds the floor of seed, whatever rng_mode says, which stays as it was.
-void BuildSeed(GameContext& context, std::uint32_t seed)
-{
-    Settings& settings = context.settings;
-    const std::uint32_t mode = settings.intSettings.at(IntSetting::RngMode);
-    settings.intSettings[IntSetting::RngMode] = 1;
-    settings.intSettings[IntSetting::RngSeed] = seed;
-    RecreateLevel(context);
-    settings.intSettings[IntSetting::RngMode] = mode;
-}
-
 } // namespace
 
 void CaptureCursor(GameContext& context, bool captured)
@@ -82,11 +71,11 @@ void CaptureCursor(GameContext& context, bool captured)
     }
 }
 
-void RecreateLevel(GameContext& context)
+void RecreateLevel(GameContext& context, std::optional<std::uint32_t> seed)
 {
     LogPlain("Recreating Geometry");
     Renderer::OpenGL::OpenGLRenderer& renderer = context.renderer;
-    renderer.RecreateGeometry();
+    renderer.RecreateGeometry(seed);
     // The captured cursor goes on counting from where it was, not from the centre
     // the camera's reference point returns to: the next position only becomes the
     // reference, so the new level's first view still faces its door.
@@ -105,7 +94,7 @@ void OpenMenu(GameContext& context)
     menu.bestLines = Hud::PersonalBestLines(Game::ReadHistory(context.game.History().Path()).entries);
     menu.Open();
     menu.dragging.reset();
-    context.game.SetPaused(true);
+    context.world.Apply({World::WorldEvent::Kind::Pause, {}});
     CaptureCursor(context, false);
     LogEvent("Menu opened");
 }
@@ -119,7 +108,7 @@ void CloseMenu(GameContext& context)
     menu.Close();
     menu.dragging.reset();
     CaptureCursor(context, true);
-    context.game.SetPaused(false);
+    context.world.Apply({World::WorldEvent::Kind::Resume, {}});
     LogEvent("Menu closed");
 }
 
@@ -139,7 +128,8 @@ void RunMenuCommand(GameContext& context, const Hud::MenuCommand& command)
         break;
     case Kind::PlaySeed:
         CloseMenu(context);
-        BuildSeed(context, command.seed);
+        // That floor, whatever rng_mode says.
+        RecreateLevel(context, command.seed);
         break;
     case Kind::Quit:
         if (context.renderer.WindowHandle() != nullptr) {

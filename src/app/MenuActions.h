@@ -2,6 +2,8 @@
 
 #include "hud/Menu.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 struct GLFWwindow;
@@ -20,8 +22,8 @@ void CloseMenu(GameContext& context);
 // (shown); after a capture the next position only sets the camera's reference.
 void CaptureCursor(GameContext& context, bool captured);
 // F5 and the menu's New level: logs "Recreating Geometry", builds the next level
-// and tells the game.
-void RecreateLevel(GameContext& context);
+// (of seed when given, else as the settings choose) and tells the game.
+void RecreateLevel(GameContext& context, std::optional<std::uint32_t> seed = std::nullopt);
 // Does what the menu asked for.
 void RunMenuCommand(GameContext& context, const Hud::MenuCommand& command);
 // The setting with this file key changed: it takes effect now and the settings

@@ -8,10 +8,12 @@
 #include "game/HistoryReport.h"
 #include "tools/Log.h"
 #include "tools/PlayerFiles.h"
+#include "world/ReplayCheck.h"
 
 #include "oru/tools/Logger.h"
 
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace oru::quor::App {
@@ -27,6 +29,29 @@ int PrintHistory()
         std::cout << warning << "\n";
     }
     std::cout << FormatHistoryReport(history.entries) << std::flush;
+    return exitNormal;
+}
+
+// "--check-replay FILE": the recorded game played through without a window.
+// Only the report line and what went wrong are printed: the game's own console
+// lines (the start, the finish) are those of the recorded game.
+int CheckReplayFile(const std::string& path)
+{
+    World::Replay replay;
+    std::string error;
+    if (!World::ReadReplayFile(path, replay, error)) {
+        std::cerr << "ERROR: cannot replay " << path << ": " << error << std::endl;
+        return exitReplayUnreadable;
+    }
+    std::ostringstream quiet;
+    std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
+    const World::ReplayCheck check = World::CheckReplay(replay);
+    std::cout.rdbuf(console);
+    std::cout << check.report << std::endl;
+    if (!check.matches) {
+        std::cerr << "Replay differs: " << check.difference << std::endl;
+        return exitReplayDiffers;
+    }
     return exitNormal;
 }
 
@@ -48,12 +73,21 @@ std::string FilesText(const PlayerFolders& folders)
 
 } // namespace
 
-std::optional<int> ActOnCommandLine(int argc, char** argv)
+std::string ReplayFolderOfThisRun()
+{
+    const std::string& history = Game::HistoryPath();
+    const std::size_t slash = history.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : history.substr(0, slash + 1);
+    return folder + World::replayFolderName;
+}
+
+std::optional<int> ActOnCommandLine(int argc, char** argv, std::string& replayToWatch)
 {
     const CommandLine commandLine = ParseCommandLine(argc, argv);
     std::string warning;
     const PlayerFolders folders = PlayerFoldersOfThisRun(warning);
-    const bool play = commandLine.action == CommandLineAction::Play;
+    const bool play =
+        commandLine.action == CommandLineAction::Play || commandLine.action == CommandLineAction::WatchReplay;
 
     std::string error;
     // Only a game makes the folders; the options below at most read.
@@ -73,6 +107,11 @@ std::optional<int> ActOnCommandLine(int argc, char** argv)
         return exitNormal;
     case CommandLineAction::History:
         return PrintHistory();
+    case CommandLineAction::CheckReplay:
+        return CheckReplayFile(commandLine.file);
+    case CommandLineAction::WatchReplay:
+        replayToWatch = commandLine.file;
+        break;
     case CommandLineAction::Play:
         break;
     }

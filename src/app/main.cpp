@@ -1,6 +1,8 @@
 #include "app/Fullscreen.h"
 #include "app/GameContext.h"
 #include "app/InputBindings.h"
+#include "app/KeyBindings.h"
+#include "app/ReplayWatch.h"
 #include "app/StartUp.h"
 #include "app/Version.h"
 #include "audio/GameAudio.h"
@@ -12,29 +14,38 @@
 #include "tools/HugePages.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
+#include "world/GameWorld.h"
 
 #include "oru/tools/CPUInfo.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
 
 using oru::quor::Renderer::OpenGL::OpenGLRenderer;
 
-// The game of one run. The renderer's constructor writes the run's first log
-// entry. Made once, at the first call, it goes at exit after the singletons
-// made later (the model registry frees GL objects while the window still holds
-// the context) and before the logger, which the start-up made before it.
+// The game of one run: its rules, the world it is played in and the renderer
+// that draws it. The renderer's constructor writes the run's first log entry.
+// Made once, at the first call, it goes at exit after the singletons made later
+// (the model registry frees GL objects while the window still holds the
+// context) and before the logger, which the start-up made before it.
 struct Run {
-    oru::quor::Game::GameSession game{oru::quor::Game::HistoryPath()};
-    OpenGLRenderer renderer{game};
+    explicit Run(std::string historyPath) : game(std::move(historyPath)) {}
+
+    oru::quor::Game::GameSession game;
+    oru::quor::World::GameWorld world{game};
+    OpenGLRenderer renderer{world};
 };
 
-Run& TheRun()
+Run& TheRun(const std::string& historyPath)
 {
-    static Run run;
+    static Run run(historyPath);
     return run;
 }
 
@@ -50,16 +61,29 @@ int main(int argc, char** argv)
 
     // Options that end at once end here; otherwise the player's files are placed
     // before the first entry of the log.
-    if (const std::optional<int> exitCode = App::ActOnCommandLine(argc, argv)) {
+    std::string replayToWatch;
+    if (const std::optional<int> exitCode = App::ActOnCommandLine(argc, argv, replayToWatch)) {
         std::exit(*exitCode);
     }
+    const bool watching = !replayToWatch.empty();
+    World::Replay replay;
+    if (watching) {
+        std::string error;
+        if (!World::ReadReplayFile(replayToWatch, replay, error)) {
+            std::cerr << "ERROR: cannot replay " << replayToWatch << ": " << error << std::endl;
+            std::exit(2);
+        }
+    }
 
-    Run& run = TheRun();
+    // A game watched again is no game of the player's: no history, no replay.
+    Run& run = TheRun(watching ? std::string() : Game::HistoryPath());
     OpenGLRenderer& renderer = run.renderer;
+    World::GameWorld& world = run.world;
 
     const std::string banner = VersionBanner();
     LogEvent(banner);
     LogEvent("main()");
+    world.SetGameVersion(banner);
 
     Settings& settings = Settings::Instance();
     {
@@ -69,12 +93,27 @@ int main(int argc, char** argv)
         run.game.History().Load();
     }
 
+    std::optional<App::ReplayWatch> watch;
+    if (watching) {
+        watch.emplace(std::move(replay), renderer);
+        watch->PrepareWorld(world);
+    } else {
+        world.SetReplayFolder(App::ReplayFolderOfThisRun());
+    }
+
     renderer.SetWindowTitle(banner);
     // Ends the process with exit code 1 on a fatal start-up error.
     renderer.Initialize();
 
-    App::GameContext context{settings, run.game, renderer};
-    App::InstallInputCallbacks(renderer.WindowHandle(), context);
+    App::GameContext context{settings, run.game, world, renderer};
+    if (watch) {
+        watch->Install(renderer.WindowHandle());
+    } else {
+        App::InstallInputCallbacks(renderer.WindowHandle(), context);
+        renderer.SetFrameInput(nullptr, [window = renderer.WindowHandle()](World::Action action) {
+            return App::ActionHeld(window, action);
+        });
+    }
     if (settings.boolSettings.at(BoolSetting::Fullscreen)) {
         App::ToggleFullscreen(renderer.WindowHandle());
     }
@@ -97,6 +136,13 @@ int main(int argc, char** argv)
         context.sounds = nullptr;
     }
 
+    if (watch) {
+        // The figures the playback reached; the player's settings stay as they were.
+        std::cout << run.game.Stats().GetStatsString() << std::endl;
+        std::exit(0);
+    }
+    // A game that started and did not finish is kept at the end of the run.
+    world.KeepRecording();
     // Only a normal end saves, so a failed start-up leaves the file as it was.
     App::KeepWindowedSize(renderer.WindowHandle());
     settings.Save();

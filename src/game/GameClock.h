@@ -16,6 +16,10 @@ class GameClock {
     void Pause();
     void Resume();
     bool Paused() const { return paused; }
+    // The seconds spent paused so far. A game played again starts its clock
+    // where the recorded one stood, so what swings by it swings the same.
+    double PausedTotal() const { return pausedTotal; }
+    void SetPausedTotal(double seconds) { pausedTotal = seconds; }
 
     std::function<double()> source = SteadySeconds;
 

@@ -20,9 +20,12 @@ namespace oru::quor::Game {
 
 namespace {
 
-// Lines written before the reset column have one field fewer.
-constexpr std::size_t fieldCount = 10;
+// Lines written before the reset and the replay columns have one and two
+// fields fewer.
+constexpr std::size_t fieldCount = 11;
+constexpr std::size_t resetFieldCount = 10;
 constexpr std::size_t olderFieldCount = 9;
+constexpr std::string_view replaySuffix = ".qxreplay";
 // About 300,000 games: more than anyone plays, read in well under a second.
 constexpr std::size_t historyFileLimit = 16 * 1024 * 1024;
 // How long an append waits for another game that is writing the file at the
@@ -88,7 +91,25 @@ std::string FormatHistoryLine(const HistoryEntry& entry)
     return entry.when + "," + std::to_string(entry.seed) + "," + std::to_string(entry.rooms) + "," +
            std::to_string(entry.hits) + "," + std::to_string(entry.shots) + "," + std::to_string(entry.targetsHit) +
            "," + std::to_string(entry.targets) + "," + (entry.completed ? "1" : "0") + "," + seconds + "," +
-           (entry.countersReset ? "1" : "0");
+           (entry.countersReset ? "1" : "0") + "," + entry.replay;
+}
+
+bool IsReplayName(std::string_view text)
+{
+    if (text.empty()) {
+        return true;
+    }
+    if (text.size() <= replaySuffix.size() || !text.ends_with(replaySuffix)) {
+        return false;
+    }
+    for (const char c : text) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+                           c == '-' || c == '_';
+        if (!plain) {
+            return false;
+        }
+    }
+    return text.front() != '.';
 }
 
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
@@ -106,7 +127,8 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
         }
         start = comma + 1;
     }
-    if ((fields.size() != fieldCount && fields.size() != olderFieldCount) || !LooksLikeTimestamp(fields[0])) {
+    if ((fields.size() != fieldCount && fields.size() != resetFieldCount && fields.size() != olderFieldCount) ||
+        !LooksLikeTimestamp(fields[0])) {
         return std::nullopt;
     }
     HistoryEntry entry;
@@ -119,11 +141,14 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
                          ParseNumber(fields[7], completed) && ParseNumber(fields[8], entry.seconds) &&
                          (fields.size() == olderFieldCount || ParseNumber(fields[9], reset));
     // A time cut short still parses as a number, so a cut line must also lack its
-    // line end to be caught; here only the values' own sense is checked.
+    // line end to be caught; here only the values' own sense is checked. A line
+    // closed as cut ends in a field no replay name looks like.
+    const std::string_view replay = fields.size() == fieldCount ? fields[10] : std::string_view();
     if (!numbers || completed > 1 || reset > 1 || !std::isfinite(entry.seconds) || entry.seconds < 0.0 ||
-        entry.targetsHit > entry.targets) {
+        entry.targetsHit > entry.targets || !IsReplayName(replay)) {
         return std::nullopt;
     }
+    entry.replay = std::string(replay);
     entry.completed = completed == 1;
     entry.countersReset = reset == 1;
     return entry;

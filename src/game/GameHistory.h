@@ -10,7 +10,7 @@
 namespace oru::quor::Game {
 
 inline constexpr const char* historyFileName = "quorax-history.csv";
-inline constexpr const char* historyHeader = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time,reset";
+inline constexpr const char* historyHeader = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time,reset,replay";
 
 // One finished game, one line of the history file.
 struct HistoryEntry {
@@ -26,7 +26,14 @@ struct HistoryEntry {
     // F2 reset the counts during the game. The last column, which lines written
     // before it existed lack: they read as not reset.
     bool countersReset = false;
+    // The file name of the game's replay in the replays folder; empty when it
+    // has none. The last column; older lines lack it.
+    std::string replay;
 };
+
+// Whether text can be a replay's file name in the history: empty, or letters,
+// digits, '.', '-' and '_' ending in the replays' extension.
+bool IsReplayName(std::string_view text);
 
 // Only a completed game whose counts were never reset is a best.
 bool CountsAsBest(const HistoryEntry& entry);

@@ -47,6 +47,7 @@ void GameSession::BeginLevel(const std::vector<std::int32_t>& targetIds, std::ui
     stats.ResetForNewLevel(targetIds);
     hitMarkers.clear();
     countersReset = false;
+    replayName.clear();
     seed = levelSeed;
     rooms = levelRooms;
 }
@@ -72,7 +73,7 @@ void GameSession::ApplyOverlaps(std::span<const Collision::OverlapKind> overlaps
 void GameSession::Finish()
 {
     stats.Finish();
-    const FinishRecord record = history.Record(Snapshot(), seed, rooms);
+    const FinishRecord record = history.Record(Snapshot(), seed, rooms, replayName);
     Tell([&record](GameListener& l) { l.OnGameFinished(record); });
 }
 

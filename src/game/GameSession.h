@@ -38,6 +38,9 @@ class GameSession {
 
     // The level's targets, unhit; the game not started, nothing counted, no markers.
     void BeginLevel(const std::vector<std::int32_t>& targetIds, std::uint32_t seed, std::size_t rooms);
+    // The file name of this game's replay, for its line in the history; empty:
+    // none. A new level forgets it.
+    void NameReplay(std::string name) { replayName = std::move(name); }
     // F5, once the new level stands.
     void AnnounceNewLevel();
 
@@ -84,6 +87,7 @@ class GameSession {
     std::size_t rooms = 0;
     // F2 after the start and before the finish of this level's game.
     bool countersReset = false;
+    std::string replayName;
 };
 
 } // namespace oru::quor::Game

@@ -13,6 +13,9 @@ void HistoryBook::Load()
 {
     loaded = true;
     bestBySeed.clear();
+    if (path.empty()) {
+        return;
+    }
     const HistoryRead history = ReadHistory(path);
     // A damaged or unreadable history is said at start, where the player sees it,
     // and only a few lines of it: --history lists every one.
@@ -35,7 +38,8 @@ void HistoryBook::Load()
     }
 }
 
-FinishRecord HistoryBook::Record(const GameSnapshot& figures, std::uint32_t seed, std::size_t rooms)
+FinishRecord HistoryBook::Record(const GameSnapshot& figures, std::uint32_t seed, std::size_t rooms,
+                                 const std::string& replay)
 {
     if (!loaded) {
         Load();
@@ -60,8 +64,9 @@ FinishRecord HistoryBook::Record(const GameSnapshot& figures, std::uint32_t seed
     entry.completed = figures.completed;
     entry.seconds = figures.seconds;
     entry.countersReset = figures.countersReset;
+    entry.replay = replay;
     std::string error;
-    if (!AppendHistory(path, entry, error)) {
+    if (!path.empty() && !AppendHistory(path, entry, error)) {
         record.historyProblem = "WARNING: could not write the game to " + path + ": " + error;
         ReportError(record.historyProblem);
     }

@@ -14,6 +14,7 @@ namespace oru::quor::Game {
 // with every game this run appends.
 class HistoryBook {
   public:
+    // An empty path keeps no history: nothing is read or written.
     explicit HistoryBook(std::string path);
 
     // Reads the file's best completed time of every seed; a missing file is an
@@ -22,7 +23,9 @@ class HistoryBook {
     void Load();
     // Appends the finished game and returns what the finish panel shows. Loads the
     // file first if Load has not run.
-    FinishRecord Record(const GameSnapshot& figures, std::uint32_t seed, std::size_t rooms);
+    // replay names the game's replay file, if it has one.
+    FinishRecord Record(const GameSnapshot& figures, std::uint32_t seed, std::size_t rooms,
+                        const std::string& replay = {});
 
     const std::string& Path() const { return path; }
 

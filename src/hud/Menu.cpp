@@ -1,5 +1,7 @@
 #include "hud/Menu.h"
 
+#include "world/Actions.h"
+
 #include "config/Settings.h"
 #include "config/SettingsTable.h"
 
@@ -118,25 +120,12 @@ CrosshairRgb CrosshairColour(std::uint32_t index)
 
 std::vector<std::pair<std::string, std::string>> ControlsTable()
 {
-    return {
-        {"Mouse", "look around"},
-        {"W, A, S, D", "walk (walls stop you, doors are gaps)"},
-        {"Left mouse button", "shoot (reaches 25 units)"},
-        {"Tab", "open or close this menu"},
-        {"Escape", "quit (settings are saved); in the menu: back"},
-        {"F1", "show or hide the HUD"},
-        {"Alt+Enter", "fullscreen and back"},
-        {"F2", "reset shots and hits, remove the hit markers"},
-        {"F3", "print the statistics"},
-        {"F5", "new level"},
-        {"F6", "write the camera position and angles to the log"},
-        {"F7", "free fly"},
-        {"F8", "show the lights"},
-        {"F9", "animate the lights"},
-        {"F10", "show collision boxes and model bounds"},
-        {"F11", "normal mapping on/off"},
-        {"F12", "next shadow mode"},
-    };
+    // The mouse's look is no binding: it turns the view by its movement.
+    std::vector<std::pair<std::string, std::string>> rows{{"Mouse", "look around"}};
+    for (const World::ActionBinding& binding : World::DefaultBindings()) {
+        rows.emplace_back(binding.shownKeys, binding.description);
+    }
+    return rows;
 }
 
 Menu::Menu() : controls(ControlsTable())

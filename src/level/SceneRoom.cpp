@@ -1,15 +1,16 @@
 #include "level/SceneRoom.h"
 
-#include "config/Settings.h"
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <utility>
 
 namespace oru::quor::Level {
 
-SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom))
+SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom)) {}
+
+void SceneRoom::BuildMeshes(bool colourCoded)
 {
+    meshes.clear();
     std::vector<oru::pcg::Face> faces = room.GenerateGeometry3D();
     meshes.reserve(faces.size());
     for (oru::pcg::Face& face : faces) {
@@ -20,7 +21,7 @@ SceneRoom::SceneRoom(oru::pcg::Room levelRoom) : room(std::move(levelRoom))
     if (!meshes.empty()) {
         firstColour = meshes.front().color;
     }
-    material = RoomMaterial(firstColour, Settings::Instance().boolSettings.at(BoolSetting::ColorCodeRooms));
+    material = RoomMaterial(firstColour, colourCoded);
 }
 
 Resources::MaterialParameters RoomMaterial(std::optional<glm::vec3> firstFaceColour, bool colourCoded)

@@ -18,15 +18,18 @@
 namespace oru::quor::Level {
 
 // One room of the current level with everything drawn and tested in it. Built
-// once, then moved into the scene, which owns it (and its meshes) from then on.
-// Move-only: meshes, collision boxes and targets each own what they hold. The
+// once, then moved into the scene, which owns it from then on. Move-only:
+// meshes, collision boxes and targets each own what they hold. The world builds
+// it without GL (no meshes); a renderer gives it its meshes and material. The
 // room's shadow map belongs to the renderer, under the room's index in the scene.
 class SceneRoom {
   public:
-    // Builds the render data: one mesh per face in face order and the room's
-    // material. Lights, collision boxes and targets start empty.
-    // Needs a current GL context.
+    // Lights, collision boxes, targets and meshes start empty. Touches no GL.
     explicit SceneRoom(oru::pcg::Room levelRoom);
+
+    // The render data: one mesh per face in face order and the room's material.
+    // Needs a current GL context.
+    void BuildMeshes(bool colourCoded);
 
     SceneRoom(const SceneRoom&) = delete;
     SceneRoom& operator=(const SceneRoom&) = delete;

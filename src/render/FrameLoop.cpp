@@ -6,7 +6,7 @@
 #include "config/Settings.h"
 #include "hud/Menu.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "tools/Log.h"
 
 #include <GL/glew.h>
@@ -61,9 +61,7 @@ void OpenGLRenderer::RenderFrame()
     MeasureFrame();
     FollowWindowSize();
     FrameState frame = FrameState::FromSettings(Settings::Instance());
-    UpdateTiming(frame);
-    TestPlayerCollision(frame);
-    MovePlayer(frame);
+    StepWorld(frame);
     UpdateSounds(frame);
     // The shadow pass leaves out rooms the camera cannot see, so the camera's
     // matrices come first; nothing before the scene pass uses them otherwise.
@@ -79,7 +77,6 @@ void OpenGLRenderer::RenderFrame()
     // follow test depth; the present turns it off again.
     glEnable(GL_DEPTH_TEST);
     ComputeLightOffset(frame);
-    MoveTargets(frame);
     sceneDrawing.FindRoomsInView(frame, probes.renderEveryShadowMap);
     PassClock clock(probes.fencePasses);
     RenderShadowMaps(frame);
@@ -160,8 +157,8 @@ void OpenGLRenderer::FollowWindowSize()
                     std::to_string(wanted.width) + "x" + std::to_string(wanted.height));
     }
     window.picture = wanted;
-    if (camera) {
-        camera->SetPictureSize(wanted.width, wanted.height);
+    if (world.HasPlayer()) {
+        world.Player().SetPictureSize(wanted.width, wanted.height);
     }
     // A normal end saves the size the window has then.
     Settings& settings = Settings::Instance();
@@ -177,62 +174,27 @@ PictureSize OpenGLRenderer::ScenePicture(const PictureSize& windowPicture)
     return ScaledSize(windowPicture, renderScale.Current());
 }
 
-void OpenGLRenderer::UpdateTiming(FrameState& frame)
+void OpenGLRenderer::StepWorld(FrameState& frame)
 {
-    frame.currentFrame = static_cast<float>(timeSource ? timeSource() : glfwGetTime());
-    deltaTime = frame.currentFrame - lastFrame;
-    lastFrame = frame.currentFrame;
-    frame.gameTime = static_cast<float>(game.Clock().Seconds());
-}
-
-void OpenGLRenderer::TestPlayerCollision(const FrameState& frame)
-{
-    // In free flight nothing is tested and the last contacts stay in force.
-    if (!frame.freeFly) {
-        collisionManager->TestContacts(camera->position);
+    // F7 flips the run's switch; the world takes it as the player's act, between
+    // frames, so a replay of the game flies where this one flew.
+    if (!frameDriver && frame.freeFly != world.FreeFly()) {
+        world.Apply({World::WorldEvent::Kind::FreeFly, {}});
     }
-}
-
-void OpenGLRenderer::MovePlayer(const FrameState& frame)
-{
-    // A finished game keeps the player where the goal room stopped it; looking
-    // around and shooting still work.
-    if (game.Finished() || game.Paused()) {
-        return;
-    }
-    const bool freeFly = frame.freeFly;
-    if (!freeFly) {
-        game.ApplyOverlaps(collisionManager->TestOverlap(camera->position));
-    }
-    const auto held = [this](int key) { return keyPoller ? keyPoller(key) : window.KeyHeld(key); };
-
-    Collision::MovementInput input;
-    input.position = camera->position;
-    input.front = camera->front;
-    input.right = camera->right;
-    input.movementSpeed = camera->movementSpeed;
-    input.deltaTime = deltaTime;
-    input.keys = {held(GLFW_KEY_W), held(GLFW_KEY_S), held(GLFW_KEY_A), held(GLFW_KEY_D)};
-    input.freeFly = freeFly;
-
-    // The frame has just tested the camera's place, so the first step uses those
-    // contacts. Every further step tests again, and what it overlaps may start or
-    // finish the game; a finish stops the movement there.
-    bool firstStep = true;
-    const auto test = [&](const glm::vec3& position) {
-        if (firstStep) {
-            firstStep = false;
-            Collision::StepContacts first;
-            first.normals = collisionManager->contactNormals;
-            first.pushOut = collisionManager->contactPush;
-            return first;
+    if (frameDriver) {
+        frameDriver(world);
+    } else {
+        World::FrameInput input;
+        input.time = timeSource ? timeSource() : glfwGetTime();
+        if (actionHeld) {
+            input.held = {actionHeld(World::Action::MoveForward), actionHeld(World::Action::MoveBack),
+                          actionHeld(World::Action::MoveLeft), actionHeld(World::Action::MoveRight)};
         }
-        Collision::StepContacts contacts = collisionManager->TestStep(position, freeFly, !game.Finished());
-        game.ApplyOverlaps(contacts.overlaps);
-        contacts.halt = game.Finished();
-        return contacts;
-    };
-    camera->position = Collision::MovePlayer(input, test);
+        world.Step(input);
+    }
+    frame.currentFrame = world.CurrentFrame();
+    frame.gameTime = world.GameTime();
+    frame.freeFly = world.FreeFly();
 }
 
 void OpenGLRenderer::UpdateSounds(const FrameState& frame)
@@ -242,7 +204,8 @@ void OpenGLRenderer::UpdateSounds(const FrameState& frame)
     }
     // Only walking on the floor makes steps: not flying, not standing in the goal room.
     const bool walking = !frame.freeFly && !game.Finished() && !game.Paused();
-    sounds->Update({camera->position, camera->front, camera->up}, walking);
+    const Camera& eye = world.Player();
+    sounds->Update({eye.position, eye.front, eye.up}, walking);
 }
 
 void OpenGLRenderer::ComputeLightOffset(FrameState& frame)
@@ -254,20 +217,12 @@ void OpenGLRenderer::ComputeLightOffset(FrameState& frame)
     }
 }
 
-void OpenGLRenderer::MoveTargets(const FrameState& frame)
-{
-    for (Level::SceneRoom& room : Level::Scene::Instance().rooms) {
-        for (Collision::SceneTarget& target : room.sceneTargets) {
-            target.motionOffset = target.Update(frame.gameTime);
-        }
-    }
-}
-
 void OpenGLRenderer::ComputeCameraMatrices(FrameState& frame)
 {
-    frame.view = camera->GetViewMatrix();
-    frame.projection = camera->GetProjectionMatrix();
-    frame.eye = camera->position;
+    const Camera& eye = world.Player();
+    frame.view = eye.GetViewMatrix();
+    frame.projection = eye.GetProjectionMatrix();
+    frame.eye = eye.position;
 }
 
 void OpenGLRenderer::RenderShadowMaps(const FrameState& frame)
@@ -335,8 +290,6 @@ void OpenGLRenderer::PresentScreen()
 void OpenGLRenderer::EndFrame()
 {
     window.SwapAndPoll();
-    // The next frame's test starts from no contacts.
-    collisionManager->collisionCallback.contacts.clear();
 }
 
 } // namespace oru::quor::Renderer::OpenGL

@@ -27,7 +27,7 @@ void OpenGLRenderer::CreateHud()
 
 void OpenGLRenderer::DrawHud(const FrameState& frame)
 {
-    hud.state.Update(game.Snapshot(), game.Seed(), frame.currentFrame, deltaTime);
+    hud.state.Update(game.Snapshot(), game.Seed(), frame.currentFrame, world.DeltaTime());
     hud.state.behindMenu = hud.menu.IsOpen();
     if (window.handle == nullptr || (!hud.state.shown && !hud.menu.IsOpen())) {
         return;

@@ -3,7 +3,7 @@
 #include "collision/CollisionManager.h"
 #include "config/Settings.h"
 #include "render/AssetPreload.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
 
@@ -24,14 +24,11 @@ std::string DetailLine(GLenum name, const char* label, const char* missing)
 
 } // namespace
 
-OpenGLRenderer::OpenGLRenderer(Game::GameSession& session) : game(session)
+OpenGLRenderer::OpenGLRenderer(World::GameWorld& gameWorld) : world(gameWorld), game(gameWorld.Session())
 {
     LogEvent("OpenGL Renderer default constructor");
-    game.AddListener(targetMarker);
     game.AddListener(hud.state);
     game.AddListener(impactMarks);
-    // One clock for the frame and the game: the game's runs on the frame's time.
-    game.Clock().source = [this] { return timeSource ? timeSource() : glfwGetTime(); };
 }
 
 OpenGLRenderer::~OpenGLRenderer()
@@ -39,8 +36,6 @@ OpenGLRenderer::~OpenGLRenderer()
     LogEvent("OpenGL Renderer destructor");
     game.RemoveListener(impactMarks);
     game.RemoveListener(hud.state);
-    game.RemoveListener(targetMarker);
-    game.Clock().source = Game::GameClock::SteadySeconds;
 }
 
 void OpenGLRenderer::SetWindowTitle(std::string title)
@@ -61,17 +56,17 @@ HudOverlay& OpenGLRenderer::Hud()
 
 Camera* OpenGLRenderer::PlayerCamera()
 {
-    return camera.get();
+    return world.HasPlayer() ? &world.Player() : nullptr;
 }
 
 const Camera* OpenGLRenderer::PlayerCamera() const
 {
-    return camera.get();
+    return world.HasPlayer() ? &world.Player() : nullptr;
 }
 
 Collision::CollisionManager* OpenGLRenderer::CollisionWorld()
 {
-    return collisionManager.get();
+    return world.HasPlayer() ? &world.CollisionWorld() : nullptr;
 }
 
 void OpenGLRenderer::SetSounds(Audio::GameSounds* frameSounds)
@@ -79,10 +74,21 @@ void OpenGLRenderer::SetSounds(Audio::GameSounds* frameSounds)
     sounds = frameSounds;
 }
 
-void OpenGLRenderer::SetFrameInput(std::function<double()> clock, std::function<bool(int key)> keyHeld)
+void OpenGLRenderer::SetFrameInput(std::function<double()> clock, std::function<bool(World::Action)> held)
 {
     timeSource = std::move(clock);
-    keyPoller = std::move(keyHeld);
+    actionHeld = std::move(held);
+}
+
+void OpenGLRenderer::SetFirstLevel(std::uint32_t ordinaryRooms, std::optional<std::uint32_t> seed)
+{
+    probes.ordinaryRoomCount = static_cast<int>(ordinaryRooms);
+    firstSeed = seed;
+}
+
+void OpenGLRenderer::SetFrameDriver(std::function<void(World::GameWorld&)> driver)
+{
+    frameDriver = std::move(driver);
 }
 
 void OpenGLRenderer::Initialize()
@@ -108,7 +114,7 @@ void OpenGLRenderer::Initialize()
     InitShaders();
     {
         const StartUpStep step("level");
-        CreateGeometry();
+        CreateGeometry(firstSeed);
         CreateDebugGeometry();
     }
     {

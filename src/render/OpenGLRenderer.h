@@ -15,16 +15,15 @@
 #include "render/ImpactMarkDrawing.h"
 #include "game/GameSession.h"
 #include "game/ImpactMarks.h"
+#include "world/Actions.h"
+#include "world/GameWorld.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-
-namespace oru::quor::Collision {
-class CollisionManager;
-}
 
 namespace oru::quor::Audio {
 class GameSounds;
@@ -32,14 +31,12 @@ class GameSounds;
 
 namespace oru::quor::Renderer::OpenGL {
 
-class Camera;
-
-// The one renderer: the frame loop and the level's life (build, F5, collision
-// world), composed of owners with one role each: the window, the program table,
-// the off-screen target, the rooms' shadow maps, the scene's drawing, the debug
-// drawing and the HUD. The game's rules are the game session's: the frame loop
-// moves the player, hands what the player touched to the game and draws what
-// the game holds.
+// The one renderer: the frame loop, which steps the game's world and draws it,
+// and the drawing side of the level's life (build, F5), composed of owners with
+// one role each: the window, the program table, the off-screen target, the
+// rooms' shadow maps, the scene's drawing, the debug drawing and the HUD. The
+// world (level, collision, player, game) is not the renderer's: each frame it
+// is stepped by the frame's input and then drawn as it stands.
 //
 // Start-up failures that leave nothing to show (no GLFW, no window, no GL entry
 // points, a picture larger than the driver draws, an incomplete off-screen
@@ -48,8 +45,8 @@ class Camera;
 class OpenGLRenderer {
   public:
     // Touches neither GLFW nor GL; its log entry is the first of every run. The
-    // game must outlive the renderer.
-    explicit OpenGLRenderer(Game::GameSession& game);
+    // world must outlive the renderer.
+    explicit OpenGLRenderer(World::GameWorld& world);
     // Logs its end; the owners then free what they hold, the window last, which
     // terminates GLFW.
     ~OpenGLRenderer();
@@ -67,10 +64,12 @@ class OpenGLRenderer {
     void Render();
     // One frame of the loop, from taking the time to polling events.
     void RenderFrame();
-    // F5: throws the level away and builds a new one, in this order: collision
-    // world, rooms, then the new level, its collision world, the debug geometry
-    // and the camera (the same camera object, reset). The game starts afresh on it.
-    void RecreateGeometry();
+    // F5: throws the level away (its game's replay kept) and builds a new one, in
+    // this order: collision world, rooms, then the new level, its collision world,
+    // the debug geometry and the camera (the same camera object, reset). The game
+    // starts afresh on it. seed, when given, is the new floor's seed; otherwise
+    // the settings choose.
+    void RecreateGeometry(std::optional<std::uint32_t> seed = std::nullopt);
 
     // Four tab-indented lines: vendor, version, renderer, shading language version.
     static std::string GetOpenGLDetails();
@@ -86,27 +85,28 @@ class OpenGLRenderer {
     Camera* PlayerCamera();
     const Camera* PlayerCamera() const;
     Collision::CollisionManager* CollisionWorld();
+    World::GameWorld& GameWorld() { return world; }
 
     // Follows the camera every frame and hears the footsteps; null: silence. The
     // sounds must stay until they are unset or the frames end.
     void SetSounds(Audio::GameSounds* frameSounds);
-    // Where the frame takes its time (seconds) and the movement keys; empty, GLFW's
-    // clock and the window's keys. Something other than a person can then play: a
-    // scripted player holds keys, and a fixed clock gives any frame time. The
-    // game's clock runs on the same time.
-    void SetFrameInput(std::function<double()> clock, std::function<bool(int key)> keyHeld);
+    // Where the frame takes its time (seconds) and whether a movement action is
+    // held; empty, GLFW's clock and nothing held. The player's bindings hold the
+    // keys; something other than a person can play too: a scripted player holds
+    // actions, and a fixed clock gives any frame time. The game's clock runs on
+    // the same time.
+    void SetFrameInput(std::function<double()> clock, std::function<bool(World::Action)> held);
+    // The first level's ordinary room count and seed (a replay's floor); unset,
+    // the settings choose the seed.
+    void SetFirstLevel(std::uint32_t ordinaryRooms, std::optional<std::uint32_t> seed);
+    // Steps the world in place of the frame input (a replay played back); empty:
+    // the frame input steps it.
+    void SetFrameDriver(std::function<void(World::GameWorld&)> driver);
 
   private:
     // Tests and benches drive single steps of start-up and of the level's life,
     // reach the parts and turn the frame's probes.
     friend class RendererParts;
-
-    // Marks the level's target with the id the game registered as hit: it stops
-    // swinging and is drawn hit.
-    class LevelTargetMarker : public Game::GameListener {
-      public:
-        void OnTargetHit(std::int32_t id) override;
-    };
 
     // Steps of Initialize, in their order.
     void InitGLFW();
@@ -115,7 +115,7 @@ class OpenGLRenderer {
     void CheckPictureSize();
     void ConfigureGlobalState();
     void InitShaders();
-    void CreateGeometry();
+    void CreateGeometry(std::optional<std::uint32_t> seed = std::nullopt);
     void CreateDebugGeometry();
     void CreateCollisionManager();
     void CreateScreenQuad();
@@ -136,10 +136,13 @@ class OpenGLRenderer {
     void WarmUpDrawing();
 
     // The level's life (LevelLife.cpp).
-    // Puts the current level's boxes and targets into the collision world and
-    // starts the game afresh on them.
+    // Puts the current level's boxes and targets into the world's collision
+    // world and starts the game afresh on them.
     void InitCollision();
     void CleanUpCollision();
+    // The room meshes, the target models and what drawing the rooms needs, for
+    // the rooms the world has just built.
+    void PrepareLevelDrawing();
 
     // The frame, one function per step.
     // The off-screen picture takes the window's framebuffer size, times the
@@ -150,16 +153,11 @@ class OpenGLRenderer {
     PictureSize ScenePicture(const PictureSize& windowPicture);
     // Feeds the time since the last frame to an adapting render scale.
     void MeasureFrame();
-    void UpdateTiming(FrameState& frame);
-    void TestPlayerCollision(const FrameState& frame);
-    // Keyboard movement of one frame, sliding along what the player touches. The
-    // frame's contact test has already run at the camera; the movement is cut into
-    // short steps with a new test before each further one, so walls hold at any
-    // frame rate. What the player overlaps on the way goes to the game.
-    void MovePlayer(const FrameState& frame);
+    // The world's frame: by the frame input (or the driver), then its time and
+    // free flight into the frame's state.
+    void StepWorld(FrameState& frame);
     void UpdateSounds(const FrameState& frame);
     void ComputeLightOffset(FrameState& frame);
-    void MoveTargets(const FrameState& frame);
     void RenderShadowMaps(const FrameState& frame);
     void CountShadowMaps();
     void BeginScenePass();
@@ -191,14 +189,11 @@ class OpenGLRenderer {
     Game::ImpactMarks impactMarks;
     ImpactMarkDrawing impactMarkDrawing;
 
-    std::unique_ptr<Collision::CollisionManager> collisionManager;
-    std::unique_ptr<Camera> camera;
-
-    // Unset: GLFW's clock and the window's keys.
+    // Unset: GLFW's clock and nothing held.
     std::function<double()> timeSource;
-    std::function<bool(int key)> keyPoller;
-    // The time of the last frame, by timeSource.
-    float lastFrame = 0.0f;
+    std::function<bool(World::Action)> actionHeld;
+    std::function<void(World::GameWorld&)> frameDriver;
+    std::optional<std::uint32_t> firstSeed;
 
     Audio::GameSounds* sounds = nullptr;
 
@@ -207,12 +202,11 @@ class OpenGLRenderer {
     // frame rate; taken from the settings every frame.
     RenderScale renderScale;
 
+    World::GameWorld& world;
     Game::GameSession& game;
-    LevelTargetMarker targetMarker;
     std::uint32_t hitMarkerModel = 0;
     std::int32_t debugLightModel = 0;
     std::string windowTitle;
-    float deltaTime = 0.0f;
     // Whether the last frame's scene picture is still in the off-screen target.
     StillScene stillScene;
     bool lastFrameStill = false;

@@ -44,6 +44,9 @@ void Model::ImportScene(const std::string& modelPath)
         return;
     }
     directory = ModelFolder(modelPath);
+    // From the file, as a world without a window finds it: the targets' boxes
+    // are the same whichever built them.
+    extent = ModelFileExtent(*file.scene);
     ImportNode(file.scene->mRootNode, file.scene);
 }
 
@@ -152,24 +155,19 @@ void Model::BuildShadowCaster()
 
 void Model::ComputeBounds()
 {
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(std::numeric_limits<float>::lowest());
-    bool any = false;
-    for (const Mesh& mesh : meshes) {
-        for (const Vertex& vertex : mesh.vertices) {
-            low = glm::min(low, vertex.position);
-            high = glm::max(high, vertex.position);
-            any = true;
-        }
-    }
-    if (!any) {
+    if (!extent.any) {
         bounds = BoxBounds{};
         return;
     }
+    bounds = BoundsOfExtent(extent, heightOffset);
+}
+
+BoxBounds BoundsOfExtent(const ModelExtent& extent, float heightOffset)
+{
     // The midpoint keeps its sign, so boxes away from the origin are placed right.
-    glm::vec3 centre = (low + high) * 0.5f;
+    glm::vec3 centre = (extent.low + extent.high) * 0.5f;
     centre.y += heightOffset;
-    bounds = BoxBounds{centre, glm::abs(high - low)};
+    return BoxBounds{centre, glm::abs(extent.high - extent.low)};
 }
 
 } // namespace oru::quor::Resources

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/Mesh.h"
+#include "resources/ModelFile.h"
 #include "resources/ShadowCaster.h"
 #include "resources/Texture.h"
 
@@ -55,6 +56,8 @@ class Model {
     BoxBounds bounds;
     float heightOffset = 0.0f;
     std::string directory;
+    // Of the file's vertices, which the bounds come from.
+    ModelExtent extent;
 
   private:
     void ImportScene(const std::string& modelPath);
@@ -64,5 +67,8 @@ class Model {
     void ComputeBounds();
     void BuildShadowCaster();
 };
+
+// The box of a model's vertices, its centre raised by heightOffset.
+BoxBounds BoundsOfExtent(const ModelExtent& extent, float heightOffset);
 
 } // namespace oru::quor::Resources

@@ -123,4 +123,33 @@ std::vector<std::string> MaterialTexturePaths(const aiScene& scene, const std::s
     return paths;
 }
 
+namespace {
+
+void GrowByNode(const aiScene& scene, const aiNode* node, ModelExtent& extent)
+{
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+        const aiMesh* mesh = scene.mMeshes[node->mMeshes[i]];
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            const glm::vec3 p(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z);
+            extent.low = extent.any ? glm::min(extent.low, p) : p;
+            extent.high = extent.any ? glm::max(extent.high, p) : p;
+            extent.any = true;
+        }
+    }
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+        GrowByNode(scene, node->mChildren[i], extent);
+    }
+}
+
+} // namespace
+
+ModelExtent ModelFileExtent(const aiScene& scene)
+{
+    ModelExtent extent;
+    if (scene.mRootNode != nullptr) {
+        GrowByNode(scene, scene.mRootNode, extent);
+    }
+    return extent;
+}
+
 } // namespace oru::quor::Resources

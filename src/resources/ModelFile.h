@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,16 @@ struct ModelFile {
 // limit are read, the material library included. Touches no GL and no shared
 // state, so it may run on any thread.
 ModelFile ReadModelFile(const std::string& path);
+
+// The smallest and largest vertex coordinates of the meshes the scene's nodes
+// draw (node transforms are not applied, as the model draws them); any is false
+// for a scene without vertices.
+struct ModelExtent {
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
+    bool any = false;
+};
+ModelExtent ModelFileExtent(const aiScene& scene);
 
 // The folder of a model file, where its material textures lie.
 std::string ModelFolder(const std::string& path);

@@ -6,7 +6,7 @@
 #include "game/GameHistory.h"
 #include "hud/FinishPanel.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 
 #include "support/TestGame.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include "collision/CollisionManager.h"
 #include "collision/RoomBoxes.h"
 #include "config/Settings.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 
 #include "audio/SoundCues.h"
 #include "support/RendererParts.h"

@@ -6,7 +6,7 @@
 #include "game/GameSession.h"
 #include "config/Settings.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 
 #include "support/RendererParts.h"

@@ -5,7 +5,7 @@
 #include "config/Settings.h"
 #include "game/GameSession.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/OpenGLRenderer.h"
 
 #include "support/ScenePictures.h"

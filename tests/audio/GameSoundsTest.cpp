@@ -8,7 +8,7 @@
 #include "audio/SoundCues.h"
 #include "support/TestGame.h"
 #include "config/Settings.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 
 #include "support/TestSupport.h"
 

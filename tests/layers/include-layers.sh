@@ -17,10 +17,11 @@ declare -A may=(
   [collision]="config tools oru"
   [game]="collision config tools oru"
   [level]="collision resources config tools oru"
-  [hud]="game collision config tools oru"
+  [world]="level game collision resources config tools oru"
+  [hud]="world game collision config tools oru"
   [audio]="game collision config tools oru"
-  [render]="audio hud level game collision resources config tools oru"
-  [app]="render audio hud level game collision resources config tools oru quorax"
+  [render]="audio hud world level game collision resources config tools oru"
+  [app]="render audio hud world level game collision resources config tools oru quorax"
 )
 
 failures=0

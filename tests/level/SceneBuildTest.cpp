@@ -2,7 +2,7 @@
 // materials, lights, shadow maps, targets, seeds and the camera's start pose.
 #include "LevelRendererFixture.h"
 
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/ShadowTransforms.h"
 
 #include "oru/pcg/FloorGenerator.h"

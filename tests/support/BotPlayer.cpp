@@ -3,7 +3,7 @@
 #include "app/InputBindings.h"
 #include "game/GameSession.h"
 #include "level/Scene.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "support/RendererParts.h"
 
 #include <GLFW/glfw3.h>

@@ -2,7 +2,7 @@
 
 #include "collision/CollisionBox.h"
 #include "config/Settings.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "support/RendererParts.h"
 
 #include <GL/glew.h>

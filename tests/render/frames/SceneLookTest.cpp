@@ -4,7 +4,7 @@
 // on the floor still reads as a shadow; the player's brightness setting works
 // the right way round. The brightness bench measures the same on many seeds.
 #include "level/LevelRendererFixture.h"
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "support/ScenePictures.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "support/FloorRoute.h"
 #include "support/ProcessFigures.h"
 
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/RoomPortals.h"
 #include "render/ScreenTarget.h"
 #include "render/ShadowMaps.h"

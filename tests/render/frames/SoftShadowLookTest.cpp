@@ -7,7 +7,7 @@
 #include "support/PictureDifference.h"
 #include "support/ScenePictures.h"
 
-#include "render/Camera.h"
+#include "world/Camera.h"
 #include "render/ShadowMaps.h"
 #include "tools/AssetPath.h"
 

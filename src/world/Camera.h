@@ -15,8 +15,9 @@ class Settings;
 
 namespace oru::quor::Renderer::OpenGL {
 
-// The player's first-person eye. Angles are degrees; yaw 0 looks along +x,
-// 90 along +z, and is never wrapped. Owned by the renderer, so regeneration
+// The player's first-person eye: where the player stands and looks. Angles are
+// degrees; yaw 0 looks along +x, 90 along +z, and is never wrapped. The world
+// owns and moves it (touching no GL), the renderer draws from it; regeneration
 // resets it instead of replacing it.
 class Camera {
   public:
@@ -36,8 +37,18 @@ class Camera {
     // Right-handed perspective, clip depth -1 to 1, for the picture size.
     glm::mat4 GetProjectionMatrix() const;
 
-    // Cursor position in screen coordinates (y grows downwards). The first call
-    // only takes the reference point.
+    // The turn a cursor position asks for, in degrees, by the sensitivity and
+    // the inverted look; the position becomes the reference point. Screen
+    // coordinates, y growing downwards. The first call only takes the reference
+    // point and turns nothing.
+    struct Turn {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+    };
+    Turn CursorTurn(double x, double y);
+    // Turns the eye by the angles, the pitch held short of straight up and down.
+    void ApplyTurn(const Turn& turn);
+    // CursorTurn then ApplyTurn.
     void ProcessMouseMovement(double x, double y);
 
     // The F6 log text, every number as "%f" prints it.

@@ -1,4 +1,4 @@
-#include "render/Camera.h"
+#include "world/Camera.h"
 
 #include "config/Settings.h"
 
@@ -80,7 +80,7 @@ glm::mat4 Camera::GetProjectionMatrix() const
                             static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight), nearPlane, farPlane);
 }
 
-void Camera::ProcessMouseMovement(double x, double y)
+Camera::Turn Camera::CursorTurn(double x, double y)
 {
     if (firstMouse) {
         lastX = static_cast<float>(x);
@@ -92,9 +92,13 @@ void Camera::ProcessMouseMovement(double x, double y)
     const float yOffset = static_cast<float>(lastY - y);
     lastX = static_cast<float>(x);
     lastY = static_cast<float>(y);
+    return {xOffset * mouseSensitivity, (invertY ? -yOffset : yOffset) * mouseSensitivity};
+}
 
-    yaw += xOffset * mouseSensitivity;
-    pitch += (invertY ? -yOffset : yOffset) * mouseSensitivity;
+void Camera::ApplyTurn(const Turn& turn)
+{
+    yaw += turn.yaw;
+    pitch += turn.pitch;
     // Past straight up or down the look-at basis would flip.
     if (pitch > pitchLimit) {
         pitch = pitchLimit;
@@ -102,6 +106,11 @@ void Camera::ProcessMouseMovement(double x, double y)
         pitch = -pitchLimit;
     }
     UpdateVectors();
+}
+
+void Camera::ProcessMouseMovement(double x, double y)
+{
+    ApplyTurn(CursorTurn(x, y));
 }
 
 std::string Camera::GetParametersReport() const

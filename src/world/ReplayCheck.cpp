@@ -1,0 +1,145 @@
+#include "world/ReplayCheck.h"
+
+#include "game/GameSession.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace oru::quor::World {
+
+namespace {
+
+ReplayOutcome OutcomeOf(const Game::GameSession& game)
+{
+    const Game::GameSnapshot figures = game.Snapshot();
+    ReplayOutcome outcome;
+    outcome.hits = figures.hits;
+    outcome.shots = figures.shots;
+    outcome.targetsHit = static_cast<std::uint32_t>(figures.targetsHit);
+    outcome.targets = static_cast<std::uint32_t>(figures.targets);
+    outcome.started = figures.started;
+    outcome.finished = figures.finished;
+    outcome.seconds = figures.seconds;
+    return outcome;
+}
+
+std::string Figures(const ReplayOutcome& outcome)
+{
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%f", outcome.seconds);
+    return "hits " + std::to_string(outcome.hits) + "/" + std::to_string(outcome.shots) + ", targets " +
+           std::to_string(outcome.targetsHit) + "/" + std::to_string(outcome.targets) + ", " +
+           (outcome.finished ? "finished" : (outcome.started ? "started" : "not started")) + ", time " + seconds;
+}
+
+} // namespace
+
+ReplayPlayback::ReplayPlayback(Replay recorded) : replay(std::move(recorded)) {}
+
+void ReplayPlayback::PrepareWorld(GameWorld& world) const
+{
+    world.SetRecording(false);
+    world.RestoreStart(replay.header);
+}
+
+LevelRequest ReplayPlayback::Level() const
+{
+    LevelRequest request;
+    request.ordinaryRooms = replay.header.ordinaryRooms;
+    request.seed = replay.header.seed;
+    return request;
+}
+
+double ReplayPlayback::NextFrameTime() const
+{
+    for (std::size_t i = next; i < replay.records.size(); ++i) {
+        if (replay.records[i].kind == ReplayRecord::Kind::Frame) {
+            return replay.records[i].time;
+        }
+    }
+    for (std::size_t i = replay.records.size(); i > 0; --i) {
+        if (replay.records[i - 1].kind == ReplayRecord::Kind::Frame) {
+            return replay.records[i - 1].time;
+        }
+    }
+    return 0.0;
+}
+
+double ReplayPlayback::FirstFrameTime() const
+{
+    for (const ReplayRecord& record : replay.records) {
+        if (record.kind == ReplayRecord::Kind::Frame) {
+            return record.time;
+        }
+    }
+    return 0.0;
+}
+
+bool ReplayPlayback::StepFrame(GameWorld& world)
+{
+    using Kind = ReplayRecord::Kind;
+    while (next < replay.records.size()) {
+        const ReplayRecord& record = replay.records[next++];
+        switch (record.kind) {
+        case Kind::Frame:
+            world.Step({record.time, {(record.held & 1) != 0, (record.held & 2) != 0, (record.held & 4) != 0,
+                                      (record.held & 8) != 0}});
+            ++framesPlayed;
+            if (firstDifference == 0 && world.StateHash() != record.stateHash) {
+                firstDifference = framesPlayed;
+                firstDifferenceTime = record.time;
+            }
+            return true;
+        case Kind::Look:
+            world.Apply({WorldEvent::Kind::Look, {record.yaw, record.pitch}});
+            break;
+        case Kind::Fire:
+            world.Apply({WorldEvent::Kind::Fire, {}});
+            break;
+        case Kind::Pause:
+            world.Apply({WorldEvent::Kind::Pause, {}});
+            break;
+        case Kind::Resume:
+            world.Apply({WorldEvent::Kind::Resume, {}});
+            break;
+        case Kind::FreeFly:
+            world.Apply({WorldEvent::Kind::FreeFly, {}});
+            break;
+        case Kind::ResetCounters:
+            world.Apply({WorldEvent::Kind::ResetCounters, {}});
+            break;
+        }
+    }
+    return false;
+}
+
+ReplayCheck CheckReplay(const Replay& replay)
+{
+    // No history: the check is no game of the player's.
+    Game::GameSession game{std::string()};
+    ReplayCheck check;
+    {
+        GameWorld world(game);
+        ReplayPlayback playback(replay);
+        playback.PrepareWorld(world);
+        world.BuildLevel(playback.Level());
+        while (playback.StepFrame(world)) {
+        }
+        check.report = game.Stats().GetStatsString();
+        const ReplayOutcome outcome = OutcomeOf(game);
+        if (playback.FirstDifference() != 0) {
+            char time[64];
+            std::snprintf(time, sizeof time, "%f", playback.FirstDifferenceTime());
+            check.difference = "frame " + std::to_string(playback.FirstDifference()) + " (time " + time +
+                               ") differs from the recorded game";
+        } else if (!(outcome == replay.outcome)) {
+            check.difference = "the figures differ: recorded " + Figures(replay.outcome) + ", played " +
+                               Figures(outcome);
+        }
+        check.matches = check.difference.empty();
+        world.ClearLevel();
+    }
+    return check;
+}
+
+} // namespace oru::quor::World
