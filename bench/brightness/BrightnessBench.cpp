@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     static OpenGLRenderer& renderer = *new OpenGLRenderer(*new Game::GameSession("brightness-history.csv"));
     // Targets hold still at the same time in every view.
-    renderer.SetFrameInput([] { return 0.25; }, [](int) { return false; });
+    renderer.SetFrameInput([] { return 0.25; }, [](oru::quor::World::Action) { return false; });
 
     Extreme firstMean;
     Extreme firstDeviation;

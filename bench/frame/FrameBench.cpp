@@ -168,7 +168,7 @@ class FrameBench {
         settings.renderToggles[RenderToggle::FreeFly] = true;
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         renderer.Initialize();
-        renderer.SetFrameInput([this] { return clock; }, [](int) { return false; });
+        renderer.SetFrameInput([this] { return clock; }, [](World::Action) { return false; });
         parts.probes.fencePasses = true;
     }
 
@@ -566,7 +566,8 @@ class FrameBench {
     }
 
     Game::GameSession game{"frame-bench-history.csv"};
-    OpenGLRenderer renderer{game};
+    World::GameWorld world{game};
+    OpenGLRenderer renderer{world};
     Renderer::OpenGL::RendererParts parts{renderer};
     int frames;
     double clock = 0.0;

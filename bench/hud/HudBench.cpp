@@ -104,11 +104,12 @@ void MenuInTheGamesFrame(int frames, int rounds)
     settings.intSettings[IntSetting::ScreenHeight] = height;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     Game::GameSession game{"hud-bench-history.csv"};
+    World::GameWorld world{game};
     {
-        Renderer::OpenGL::OpenGLRenderer renderer{game};
+        Renderer::OpenGL::OpenGLRenderer renderer{world};
         renderer.Initialize();
         double clock = 0.0;
-        renderer.SetFrameInput([&clock] { return clock; }, [](int) { return false; });
+        renderer.SetFrameInput([&clock] { return clock; }, [](World::Action) { return false; });
         // The first frames compile the programs and fill the shadow maps.
         RendererFrames(renderer, clock, 10);
         std::vector<double> play;

@@ -100,7 +100,11 @@ std::optional<int> ActOnCommandLine(int argc, char** argv, std::string& replayTo
         std::cout << VersionBanner() << std::endl;
         return exitNormal;
     case CommandLineAction::Mistake:
-        std::cerr << "quorax: unknown option: " << commandLine.mistake << "\n" << UsageText() << std::flush;
+        // An option short of its file says so; anything else is unknown.
+        std::cerr << "quorax: "
+                  << (commandLine.mistake.find(" needs ") != std::string::npos ? "" : "unknown option: ")
+                  << commandLine.mistake << "\n"
+                  << UsageText() << std::flush;
         return exitUsage;
     case CommandLineAction::Help:
         std::cout << UsageText() << "Files of this game:\n" << FilesText(folders) << std::flush;

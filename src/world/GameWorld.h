@@ -130,6 +130,9 @@ class GameWorld : private Game::GameListener {
     const std::string& LastReplayPath() const { return lastReplayPath; }
 
   private:
+    // Tests set up a player and a collision world of their own.
+    friend class WorldParts;
+
     void OnGameStarted() override;
     void OnGameFinished(const Game::FinishRecord& record) override;
     void OnTargetHit(std::int32_t id) override;

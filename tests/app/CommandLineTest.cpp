@@ -13,6 +13,7 @@ struct Case {
     std::vector<const char*> arguments; // after the program's name
     CommandLineAction action;
     std::string mistake;
+    std::string file = {};
 };
 
 TEST(CommandLine, OneKnownOptionOrNothingElseIsAMistake)
@@ -30,6 +31,12 @@ TEST(CommandLine, OneKnownOptionOrNothingElseIsAMistake)
         {{"settings.cfg"}, CommandLineAction::Mistake, "settings.cfg"},
         {{"--history", "--help"}, CommandLineAction::Mistake, "--help"},
         {{"--version", "extra"}, CommandLineAction::Mistake, "extra"},
+        {{"--replay", "a.qxreplay"}, CommandLineAction::WatchReplay, "", "a.qxreplay"},
+        {{"--check-replay", "--help"}, CommandLineAction::CheckReplay, "", "--help"},
+        {{"--replay"}, CommandLineAction::Mistake, "--replay needs one replay file"},
+        {{"--check-replay", ""}, CommandLineAction::Mistake, "--check-replay needs one replay file"},
+        {{"--check-replay", "a", "b"}, CommandLineAction::Mistake, "--check-replay needs one replay file"},
+        {{"--help", "--replay"}, CommandLineAction::Mistake, "--replay"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"quorax"};
@@ -38,6 +45,7 @@ TEST(CommandLine, OneKnownOptionOrNothingElseIsAMistake)
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
         EXPECT_EQ(parsed.action, c.action) << shown;
         EXPECT_EQ(parsed.mistake, c.mistake) << shown;
+        EXPECT_EQ(parsed.file, c.file) << shown;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "audio/SoundCues.h"
 #include "support/RendererParts.h"
+#include "support/WorldParts.h"
 #include "support/SoundLog.h"
 #include "support/TestGame.h"
 #include "support/TestSupport.h"
@@ -134,7 +135,7 @@ TEST(InputBindings, EscapeAsksTheWindowToCloseAndMouseLookTurnsTheSharedCamera)
     glfwSetWindowShouldClose(window, GLFW_FALSE);
 
     using oru::quor::Renderer::OpenGL::Camera;
-    auto& camera = RendererParts(InputGame().renderer).camera;
+    auto& camera = oru::quor::World::WorldParts(InputGame().world).camera;
     camera = std::make_unique<Camera>(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.0f, 0.0f, 60.0f);
     // Until the window has the focus the pointer passes over it and turns nothing;
     // the focus captures the cursor, whose first position is only the reference.
@@ -167,7 +168,7 @@ class ShootingTest : public ::testing::Test {
     void SetUp() override
     {
         using oru::quor::Renderer::OpenGL::Camera;
-        RendererParts parts(InputGame().renderer);
+        oru::quor::World::WorldParts parts(InputGame().world);
         InputGame().game.BeginLevel({0}, 1, 1);
         stats.started = true;
         parts.collisionManager = std::make_unique<oru::quor::Collision::CollisionManager>();
@@ -181,7 +182,7 @@ class ShootingTest : public ::testing::Test {
     {
         targetBoxes.clear();
         manager->CleanUp();
-        RendererParts parts(InputGame().renderer);
+        oru::quor::World::WorldParts parts(InputGame().world);
         parts.collisionManager.reset();
         parts.camera.reset();
         InputGame().game.BeginLevel({}, 1, 1);

@@ -66,8 +66,8 @@ TEST_F(History, AppendedGamesReadBackInOrderAfterOneHeader)
     EXPECT_TRUE(ReadHistory(path).entries.empty());
     Append(Game(42, true, 31.25));
     Append(Game(7, false, 12.5));
-    EXPECT_EQ(ReadFile(path), header + "2026-01-02 03:04:05,42,11,7,9,6,6,1,31.250000,0\n" +
-                                  "2026-01-02 03:04:05,7,11,7,9,4,6,0,12.500000,0\n");
+    EXPECT_EQ(ReadFile(path), header + "2026-01-02 03:04:05,42,11,7,9,6,6,1,31.250000,0,\n" +
+                                  "2026-01-02 03:04:05,7,11,7,9,4,6,0,12.500000,0,\n");
     const HistoryRead read = ReadHistory(path);
     EXPECT_TRUE(read.warnings.empty());
     ASSERT_EQ(read.entries.size(), 2u);
@@ -123,6 +123,11 @@ TEST_F(History, DamagedLinesAreRefused)
              "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,2",   // reset is 0 or 1
              "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,",    // reset cut
              "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,cut", // a cut line, closed by the next game
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,0,cut",             // cut after the reset, closed
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,0,2026121,cut",     // cut in the replay's name
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,0,../x.qxreplay",   // a replay outside the folder
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,0,.qxreplay",       // no name
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0,0,x.qxreplay.part", // a replay being written
              "2026-01-02 03:04,42,11,7,9,6,6,1,1.0",        // date cut
              "2026-01-02 03:04:05,-1,11,7,9,6,6,1,1.0",     // negative seed
              "2026-01-02 03:04:05,42,11,7,9,6,6,2,1.0",     // completed is 0 or 1
@@ -137,6 +142,23 @@ TEST_F(History, DamagedLinesAreRefused)
     EXPECT_TRUE(ParseHistoryLine("2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0\r").has_value());
 }
 
+// The replay's file name is the last column, empty for a game without one; the
+// report lists it.
+TEST_F(History, TheReplayColumnNamesTheGamesReplay)
+{
+    HistoryEntry withReplay = Game(42, true, 20.0);
+    withReplay.replay = "20261218-112005-seed42.qxreplay";
+    Append(withReplay);
+    Append(Game(42, true, 25.0));
+    const HistoryRead read = ReadHistory(path);
+    ASSERT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(read.entries[0].replay, "20261218-112005-seed42.qxreplay");
+    EXPECT_EQ(read.entries[1].replay, "");
+    const std::string report = FormatHistoryReport(read.entries);
+    EXPECT_NE(report.find("20.000  20261218-112005-seed42.qxreplay\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("25.000  -\n"), std::string::npos) << report;
+}
+
 // A game in which F2 reset the counts after the start is marked in the last
 // column and never counts as a best; lines an older game wrote, without that
 // column and under the older header, read as before and as not reset.
@@ -149,8 +171,8 @@ TEST_F(History, AResetGameIsMarkedAndNoBestAndOlderLinesReadAsBefore)
     reset.countersReset = true;
     Append(reset);
     Append(Game(42, true, 25.0));
-    EXPECT_EQ(ReadFile(path), older + "2026-01-02 03:04:05,42,11,7,9,6,6,1,20.000000,1\n" +
-                                  "2026-01-02 03:04:05,42,11,7,9,6,6,1,25.000000,0\n");
+    EXPECT_EQ(ReadFile(path), older + "2026-01-02 03:04:05,42,11,7,9,6,6,1,20.000000,1,\n" +
+                                  "2026-01-02 03:04:05,42,11,7,9,6,6,1,25.000000,0,\n");
 
     const HistoryRead read = ReadHistory(path);
     EXPECT_TRUE(read.warnings.empty());
@@ -164,8 +186,8 @@ TEST_F(History, AResetGameIsMarkedAndNoBestAndOlderLinesReadAsBefore)
     EXPECT_EQ(BestCompletedTime(read.entries, 42), 25.0);
 
     const std::string report = FormatHistoryReport(read.entries);
-    EXPECT_NE(report.find("        yes      30.000\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("        yes      20.000  F2 reset\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("        yes      30.000  -\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("        yes      20.000  -  F2 reset\n"), std::string::npos) << report;
     EXPECT_NE(report.find("F2 reset: the counts were reset during the game, which is not a best.\n"), std::string::npos)
         << report;
     EXPECT_NE(report.find("  seed         42      25.000 s\n"), std::string::npos) << report;

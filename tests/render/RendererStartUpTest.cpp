@@ -70,7 +70,8 @@ TEST(RendererStartUp, WindowContextStateAndShaderTable)
     settings.intSettings[IntSetting::ScreenHeight] = 200;
 
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
-    OpenGLRenderer renderer(game);
+    oru::quor::World::GameWorld world(game);
+    OpenGLRenderer renderer(world);
     RendererParts parts(renderer);
     renderer.SetWindowTitle("QUORAX start-up test");
     parts.InitGLFW();
@@ -132,7 +133,8 @@ TEST(RendererStartUp, OpenGLReportHasFourTabIndentedLinesEvenWithoutAContext)
 {
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
-    OpenGLRenderer renderer(game);
+    oru::quor::World::GameWorld world(game);
+    OpenGLRenderer renderer(world);
     RendererParts parts(renderer);
     parts.InitGLFW();
     parts.InitGlew();
@@ -165,7 +167,8 @@ TEST(RendererStartUp, DestructorLogsLastAndReleasesGlfw)
     HideNextWindow();
     {
         oru::quor::Game::GameSession game("renderer-tests-history.csv");
-        OpenGLRenderer renderer(game);
+        oru::quor::World::GameWorld world(game);
+        OpenGLRenderer renderer(world);
         RendererParts parts(renderer);
         parts.InitGLFW();
         parts.InitGlew();
@@ -215,7 +218,8 @@ TEST(RendererStartUp, ScreenTargetResizesAndFreesWhatItHolds)
     using oru::quor::Renderer::OpenGL::ScreenTarget;
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
-    OpenGLRenderer renderer(game);
+    oru::quor::World::GameWorld world(game);
+    OpenGLRenderer renderer(world);
     RendererParts parts(renderer);
     parts.InitGLFW();
     parts.InitGlew();
@@ -264,7 +268,8 @@ TEST(RendererStartUp, VertexBufferIsMoveOnlyAndFreesBothNames)
     using oru::quor::Resources::VertexBuffer;
     HideNextWindow();
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
-    OpenGLRenderer renderer(game);
+    oru::quor::World::GameWorld world(game);
+    OpenGLRenderer renderer(world);
     RendererParts parts(renderer);
     parts.InitGLFW();
     parts.InitGlew();
@@ -336,14 +341,15 @@ TEST(RendererStartUp, FramebufferSizeCallbackReachesTheRendererOfTheWindowsGame)
     settings.intSettings[IntSetting::ScreenWidth] = 320;
     settings.intSettings[IntSetting::ScreenHeight] = 200;
     oru::quor::Game::GameSession game("renderer-tests-history.csv");
-    OpenGLRenderer renderer(game);
+    oru::quor::World::GameWorld world(game);
+    OpenGLRenderer renderer(world);
     RendererParts parts(renderer);
     parts.InitGLFW();
     parts.InitGlew();
     EXPECT_EQ(parts.window.framebuffer.width, 320);
     EXPECT_EQ(parts.window.framebuffer.height, 200);
 
-    oru::quor::App::GameContext context{settings, game, renderer};
+    oru::quor::App::GameContext context{settings, game, world, renderer};
     oru::quor::App::InstallInputCallbacks(renderer.WindowHandle(), context);
     oru::quor::App::FramebufferSizeCallback(renderer.WindowHandle(), 640, 360);
     EXPECT_EQ(parts.window.framebuffer.width, 640);

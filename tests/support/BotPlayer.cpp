@@ -1,6 +1,7 @@
 #include "support/BotPlayer.h"
 
 #include "app/InputBindings.h"
+#include "app/KeyBindings.h"
 #include "game/GameSession.h"
 #include "level/Scene.h"
 #include "world/Camera.h"
@@ -42,22 +43,44 @@ float Wrap(float degrees)
 
 } // namespace
 
-BotPlayer::BotPlayer(App::GameContext& gameContext, float secondsPerFrame)
-    : context(gameContext), renderer(gameContext.renderer), frameTime(secondsPerFrame), rooms(Rooms())
+// The world's own input: frames with the movement keys held, turns by the
+// angles between where the eye looks and where it should.
+class WorldHands : public BotHands {
+  public:
+    explicit WorldHands(World::GameWorld& gameWorld) : world(gameWorld) {}
+
+    void Frame(double clock, const std::set<int>& heldKeys) override
+    {
+        const auto held = [&heldKeys](int key) { return heldKeys.count(key) != 0; };
+        world.Step({clock, {held(GLFW_KEY_W), held(GLFW_KEY_S), held(GLFW_KEY_A), held(GLFW_KEY_D)}});
+    }
+    void Look(float yaw, float pitch) override
+    {
+        const Renderer::OpenGL::Camera& eye = world.Player();
+        world.Apply({World::WorldEvent::Kind::Look, {Wrap(yaw - eye.yaw), pitch - eye.pitch}});
+    }
+    void Click() override { world.Apply({World::WorldEvent::Kind::Fire, {}}); }
+    void PressKey(int key) override
+    {
+        if (key == GLFW_KEY_F2) {
+            world.Apply({World::WorldEvent::Kind::ResetCounters, {}});
+        }
+    }
+    const Renderer::OpenGL::Camera& Eye() const override { return world.Player(); }
+    bool Finished() const override { return world.Session().Finished(); }
+    double LastFrame() const override { return world.CurrentFrame(); }
+
+  private:
+    World::GameWorld& world;
+};
+
+BotPlayer::BotPlayer(World::GameWorld& world, float secondsPerFrame)
+    : hands(std::make_unique<WorldHands>(world)), frameTime(secondsPerFrame), rooms(Rooms())
 {
-    clock = Renderer::OpenGL::RendererParts(renderer).lastFrame;
-    renderer.SetFrameInput([this] { return clock; }, [this](int key) { return heldKeys.count(key) != 0; });
-    // The window takes the focus, as a player's does, which captures the cursor;
-    // the first cursor event then only takes the reference point.
-    App::HandleFocus(context, true);
-    const auto& camera = *renderer.PlayerCamera();
-    App::HandleCursorPosition(context, camera.lastX, camera.lastY);
+    clock = hands->LastFrame();
 }
 
-BotPlayer::~BotPlayer()
-{
-    renderer.SetFrameInput(nullptr, nullptr);
-}
+BotPlayer::~BotPlayer() = default;
 
 std::vector<oru::pcg::Room> BotPlayer::Rooms() const
 {
@@ -71,9 +94,9 @@ std::vector<oru::pcg::Room> BotPlayer::Rooms() const
 void BotPlayer::Frame()
 {
     clock += frameTime;
-    renderer.RenderFrame();
+    hands->Frame(clock, heldKeys);
     ++frames;
-    const glm::vec3 position = renderer.PlayerCamera()->position;
+    const glm::vec3 position = hands->Eye().position;
     if (!InsideFloorPlan(rooms, position, floorPlanTolerance)) {
         if (framesOutside++ == 0) {
             firstOutside = position;
@@ -83,22 +106,17 @@ void BotPlayer::Frame()
 
 void BotPlayer::Look(float yaw, float pitch)
 {
-    const auto& camera = *renderer.PlayerCamera();
-    const float sensitivity = camera.mouseSensitivity;
-    const double x = camera.lastX + Wrap(yaw - camera.yaw) / sensitivity;
-    // Screen y grows downwards: moving the mouse up raises the pitch.
-    const double y = camera.lastY - (pitch - camera.pitch) / sensitivity;
-    App::HandleCursorPosition(context, x, y);
+    hands->Look(yaw, pitch);
 }
 
 void BotPlayer::PressKey(int key)
 {
-    App::HandleKey(context, key, 0);
+    hands->PressKey(key);
 }
 
 void BotPlayer::Click()
 {
-    App::HandleMouseButton(context, GLFW_MOUSE_BUTTON_LEFT);
+    hands->Click();
     ++clicks;
 }
 
@@ -113,7 +131,7 @@ void BotPlayer::HoldFor(const std::set<int>& keys, int frameCount)
 
 bool BotPlayer::WalkTo(const glm::vec3& point)
 {
-    const auto& camera = *renderer.PlayerCamera();
+    const auto& camera = hands->Eye();
     const float reach = camera.movementSpeed * frameTime;
     const float tolerance = reach / 2.0f + 0.05f;
     const glm::vec3 flat(1.0f, 0.0f, 1.0f);
@@ -121,7 +139,7 @@ bool BotPlayer::WalkTo(const glm::vec3& point)
     const int budget = static_cast<int>(std::ceil(distance / reach)) * walkBudgetFactor + walkBudgetSlack;
 
     for (int frame = 0; frame < budget; ++frame) {
-        if (context.game.Finished()) {
+        if (hands->Finished()) {
             heldKeys.clear();
             return true;
         }
@@ -151,7 +169,7 @@ bool BotPlayer::ShootFromHere(std::size_t room, std::size_t target, int attempts
         // The box is where the shot will find it: it moved at the last frame and
         // stays until the next.
         const glm::vec3 aim = sceneTarget.collisionBoxes.front()->GetCurrentPosition();
-        const glm::vec3 offset = aim - renderer.PlayerCamera()->position;
+        const glm::vec3 offset = aim - hands->Eye().position;
         const float yaw = std::atan2(offset.z, offset.x) * radiansToDegrees;
         const float pitch = std::atan2(offset.y, std::hypot(offset.x, offset.z)) * radiansToDegrees;
         Look(yaw, pitch);
@@ -167,7 +185,7 @@ bool BotPlayer::Shoot(const BotStep& step)
         return true; // a shot at another target found this one first
     }
     const float distance =
-        glm::distance(sceneTarget.collisionBoxes.front()->GetCurrentPosition(), renderer.PlayerCamera()->position);
+        glm::distance(sceneTarget.collisionBoxes.front()->GetCurrentPosition(), hands->Eye().position);
     if (distance <= shootingReach && ShootFromHere(step.room, step.target, shotsFromHere)) {
         return true;
     }
@@ -187,7 +205,7 @@ bool BotPlayer::Play(const std::vector<BotStep>& route)
         if (!done) {
             return false;
         }
-        if (context.game.Finished()) {
+        if (hands->Finished()) {
             break;
         }
     }

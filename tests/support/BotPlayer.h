@@ -2,25 +2,51 @@
 
 #include "support/BotRoute.h"
 
-#include "app/GameContext.h"
-#include "render/OpenGLRenderer.h"
+#include "world/Camera.h"
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+namespace oru::quor::App {
+struct GameContext;
+}
+namespace oru::quor::World {
+class GameWorld;
+}
+
 namespace oru::quor::Testing {
 
-// A scripted player. It runs the renderer's real frames on a clock of its own and
-// acts only the way a person does: keys and mouse buttons through the installed
-// callbacks, mouse look as cursor positions, and the movement keys held through
-// the renderer's key poller.
+// What the scripted player acts through: a frame on its clock with movement
+// keys held (GLFW key codes), a turn of the view to angles, a click, a key.
+class BotHands {
+  public:
+    virtual ~BotHands() = default;
+    virtual void Frame(double clock, const std::set<int>& heldKeys) = 0;
+    virtual void Look(float yaw, float pitch) = 0;
+    virtual void Click() = 0;
+    virtual void PressKey(int key) = 0;
+    virtual const Renderer::OpenGL::Camera& Eye() const = 0;
+    virtual bool Finished() const = 0;
+    // The clock of the last frame.
+    virtual double LastFrame() const = 0;
+};
+
+// A scripted player on a clock of its own.
 class BotPlayer {
   public:
-    // frameTime is the seconds every frame takes on the bot's clock.
+    // Plays the window's game: the renderer's real frames, acting only the way a
+    // person does: keys and mouse buttons through the installed callbacks, mouse
+    // look as cursor positions, and the movement keys held through the frame's
+    // input. frameTime is the seconds every frame takes on the bot's clock.
+    // (BotWindowHands.cpp, with the window's test support.)
     BotPlayer(App::GameContext& context, float frameTime);
+    // Plays the world alone, without a window: its frames stepped with the held
+    // keys, turns and shots as the world's events.
+    BotPlayer(World::GameWorld& world, float frameTime);
     ~BotPlayer();
 
     BotPlayer(const BotPlayer&) = delete;
@@ -58,8 +84,7 @@ class BotPlayer {
     std::string failure;
 
   private:
-    App::GameContext& context;
-    Renderer::OpenGL::OpenGLRenderer& renderer;
+    std::unique_ptr<BotHands> hands;
     float frameTime;
     double clock = 0.0;
     std::set<int> heldKeys;

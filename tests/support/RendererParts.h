@@ -14,8 +14,7 @@ class RendererParts {
     explicit RendererParts(OpenGLRenderer& target)
         : window(target.window), shaders(target.shaders), screenTarget(target.screenTarget),
           shadowMaps(target.shadowMaps), sceneDrawing(target.sceneDrawing), wayMarks(target.wayMarks),
-          impactMarks(target.impactMarks), collisionManager(target.collisionManager), camera(target.camera),
-          lastFrame(target.lastFrame), probes(target.probes), renderScale(target.renderScale), renderer(target)
+          impactMarks(target.impactMarks), probes(target.probes), renderScale(target.renderScale), renderer(target)
     {
     }
 
@@ -43,10 +42,6 @@ class RendererParts {
     SceneDrawing& sceneDrawing;
     WayMarkDrawing& wayMarks;
     Game::ImpactMarks& impactMarks;
-    std::unique_ptr<Collision::CollisionManager>& collisionManager;
-    std::unique_ptr<Camera>& camera;
-    // The time of the last frame, by the frame's clock.
-    float& lastFrame;
     FrameProbes& probes;
     RenderScale& renderScale;
 

@@ -34,7 +34,7 @@ class SeedOneRenderer : public ::testing::Test {
         game = new Game::GameSession(historyFile);
         renderer = new Renderer::OpenGL::OpenGLRenderer(*game);
         renderer->Initialize();
-        renderer->SetFrameInput([] { return clock; }, [](int) { return false; });
+        renderer->SetFrameInput([] { return clock; }, [](oru::quor::World::Action) { return false; });
         settings.renderToggles[RenderToggle::FreeFly] = true;
     }
 

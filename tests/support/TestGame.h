@@ -5,15 +5,16 @@
 #include "game/GameHistory.h"
 #include "game/GameSession.h"
 #include "render/OpenGLRenderer.h"
+#include "world/GameWorld.h"
 
 #include <string>
 #include <utility>
 
 namespace oru::quor::Testing {
 
-// A game wired as main wires it: the game's rules, the renderer that plays them,
-// and the context the input reaches. Touches no GL until the renderer is
-// initialized.
+// A game wired as main wires it: the game's rules, the world they are played in,
+// the renderer that draws it, and the context the input reaches. Touches no GL
+// until the renderer is initialized.
 struct TestGame {
     explicit TestGame(std::string historyPath = Game::historyFileName) : game(std::move(historyPath)) {}
 
@@ -21,8 +22,9 @@ struct TestGame {
     TestGame& operator=(const TestGame&) = delete;
 
     Game::GameSession game;
-    Renderer::OpenGL::OpenGLRenderer renderer{game};
-    App::GameContext context{Settings::Instance(), game, renderer};
+    World::GameWorld world{game};
+    Renderer::OpenGL::OpenGLRenderer renderer{world};
+    App::GameContext context{Settings::Instance(), game, world, renderer};
 };
 
 } // namespace oru::quor::Testing

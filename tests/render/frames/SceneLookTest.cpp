@@ -24,7 +24,7 @@ class SceneLookTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         // Targets hold still, and nothing held down moves the camera.
-        renderer->SetFrameInput([] { return 0.25; }, [](int) { return false; });
+        renderer->SetFrameInput([] { return 0.25; }, [](oru::quor::World::Action) { return false; });
         Settings::Instance().shadowMode = 2;
     }
 

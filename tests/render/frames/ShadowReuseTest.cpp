@@ -60,7 +60,7 @@ class ShadowReuseTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-        renderer->SetFrameInput([this] { return clock; }, [](int) { return false; });
+        renderer->SetFrameInput([this] { return clock; }, [](oru::quor::World::Action) { return false; });
     }
 
     void TearDown() override

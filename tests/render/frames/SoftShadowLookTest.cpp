@@ -42,7 +42,7 @@ class SoftShadowLookTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-        renderer->SetFrameInput([] { return 0.5; }, [](int) { return false; });
+        renderer->SetFrameInput([] { return 0.5; }, [](oru::quor::World::Action) { return false; });
         Parts().probes.renderEveryShadowMap = true;
         BuildLevel(1234);
         Parts().InitCamera();

@@ -23,7 +23,7 @@ class StartAndWarmUpTest : public LevelRendererTest {
     {
         LevelRendererTest::SetUp();
         Settings::Instance().renderToggles[RenderToggle::FreeFly] = true;
-        renderer->SetFrameInput([] { return 1.25; }, [](int) { return false; });
+        renderer->SetFrameInput([] { return 1.25; }, [](oru::quor::World::Action) { return false; });
     }
 
     void TearDown() override
