@@ -112,7 +112,8 @@ int main(int argc, char** argv)
     settings.intSettings[IntSetting::RngMode] = 1;
     glfwInit();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    static OpenGLRenderer& renderer = *new OpenGLRenderer(*new Game::GameSession("brightness-history.csv"));
+    static OpenGLRenderer& renderer =
+        *new OpenGLRenderer(*new World::GameWorld(*new Game::GameSession("brightness-history.csv")));
     // Targets hold still at the same time in every view.
     renderer.SetFrameInput([] { return 0.25; }, [](oru::quor::World::Action) { return false; });
 

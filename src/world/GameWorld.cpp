@@ -115,6 +115,9 @@ GameWorld::~GameWorld()
 
 std::uint32_t GameWorld::BuildRooms(const LevelRequest& request)
 {
+    // A level left standing goes first: the scene holds one level at a time.
+    CleanUpCollision();
+    Level::Scene::Instance().rooms.clear();
     oru::pcg::FloorGeneratorParameter parameter(request.ordinaryRooms, oru::pcg::GridTree);
     parameter.SetDimensions(oru::pcg::defaultMinWidth, oru::pcg::defaultMaxWidth, oru::pcg::defaultMinDepth,
                             oru::pcg::defaultMaxDepth, oru::pcg::defaultRoomHeight, oru::pcg::defaultRoomHeight);
@@ -221,20 +224,28 @@ void GameWorld::Step(const FrameInput& input)
     record.time = input.time;
     record.held = HeldBits(input.held.forward, input.held.backward, input.held.left, input.held.right);
 
-    // The last frame's contacts are spent.
-    collisionManager->collisionCallback.contacts.clear();
     now = input.time;
     currentFrame = static_cast<float>(input.time);
     deltaTime = currentFrame - lastFrame;
     lastFrame = currentFrame;
     gameTime = static_cast<float>(game.Clock().Seconds());
-    TestPlayerCollision();
-    MovePlayer(input.held);
-    MoveTargets();
+    // Without a level only the time moves.
+    if (collisionManager && collisionManager->world && camera) {
+        // The last frame's contacts are spent.
+        collisionManager->collisionCallback.contacts.clear();
+        TestPlayerCollision();
+        MovePlayer(input.held);
+        MoveTargets();
+    }
     ++frameCount;
 
     record.stateHash = StateHash();
     Record(record);
+    // A game that finished in this frame is written with the frame that finished it.
+    if (finishedInStep) {
+        finishedInStep = false;
+        WriteReplay();
+    }
 }
 
 void GameWorld::Apply(const WorldEvent& event)
@@ -242,12 +253,18 @@ void GameWorld::Apply(const WorldEvent& event)
     ReplayRecord record;
     switch (event.kind) {
     case WorldEvent::Kind::Look:
+        if (!camera) {
+            return;
+        }
         camera->ApplyTurn(event.turn);
         record.kind = ReplayRecord::Kind::Look;
         record.yaw = event.turn.yaw;
         record.pitch = event.turn.pitch;
         break;
     case WorldEvent::Kind::Fire:
+        if (!camera || !collisionManager || !collisionManager->world) {
+            return;
+        }
         record.kind = ReplayRecord::Kind::Fire;
         game.Shoot(camera->position, collisionManager->Shoot(camera->position, camera->front));
         break;
@@ -360,6 +377,7 @@ void GameWorld::Record(const ReplayRecord& record)
 Replay GameWorld::CurrentRecording() const
 {
     Replay copy = replay;
+    copy.header.gameVersion = gameVersion;
     copy.outcome = OutcomeOf(game.Snapshot());
     return copy;
 }
@@ -373,7 +391,9 @@ void GameWorld::OnGameStarted()
 
 void GameWorld::OnGameFinished(const Game::FinishRecord& /*record*/)
 {
-    WriteReplay();
+    // Only the frame loop's movement finishes a game; its frame is recorded
+    // once it has been stepped.
+    finishedInStep = true;
 }
 
 void GameWorld::KeepRecording()

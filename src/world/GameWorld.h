@@ -165,6 +165,7 @@ class GameWorld : private Game::GameListener {
     // The name the game's replay gets, chosen when it starts.
     std::string replayName;
     bool replayWritten = false;
+    bool finishedInStep = false;
     std::string replayFolder;
     std::string lastReplayPath;
     bool warnedOnce = false;

@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "level/Scene.h"
 #include "render/OpenGLRenderer.h"
+#include "world/GameWorld.h"
 
 #include "support/TestSupport.h"
 
@@ -68,7 +69,8 @@ class LevelRendererTest : public ::testing::Test {
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         game = new Game::GameSession("level-tests-history.csv");
-        renderer = new Renderer::OpenGL::OpenGLRenderer(*game);
+        world = new World::GameWorld(*game);
+        renderer = new Renderer::OpenGL::OpenGLRenderer(*world);
         renderer->Initialize();
     }
 
@@ -111,6 +113,7 @@ class LevelRendererTest : public ::testing::Test {
     static Level::Scene& TheScene() { return Level::Scene::Instance(); }
 
     static inline Game::GameSession* game = nullptr;
+    static inline World::GameWorld* world = nullptr;
     static inline Renderer::OpenGL::OpenGLRenderer* renderer = nullptr;
     std::size_t logMark = 0;
 };

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "game/GameSession.h"
 #include "render/OpenGLRenderer.h"
+#include "world/GameWorld.h"
 
 #include <GL/glew.h> // before GLFW, which would bring in gl.h
 #include <GLFW/glfw3.h>
@@ -32,13 +33,15 @@ class SeedOneRenderer : public ::testing::Test {
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         game = new Game::GameSession(historyFile);
-        renderer = new Renderer::OpenGL::OpenGLRenderer(*game);
+        world = new World::GameWorld(*game);
+        renderer = new Renderer::OpenGL::OpenGLRenderer(*world);
         renderer->Initialize();
         renderer->SetFrameInput([] { return clock; }, [](oru::quor::World::Action) { return false; });
         settings.renderToggles[RenderToggle::FreeFly] = true;
     }
 
     static inline Game::GameSession* game = nullptr;
+    static inline World::GameWorld* world = nullptr;
     static inline Renderer::OpenGL::OpenGLRenderer* renderer = nullptr;
     static inline double clock = 0.0;
 };

@@ -61,7 +61,9 @@ class CheckReplayProcess : public ::testing::Test {
             Testing::BotPlayer bot(world, 1.0f / 60.0f);
             const auto route = Testing::PlanRoute(rooms);
             bot.Click();
-            bot.WalkTo(route.front().point);
+            for (std::size_t step = 0; step < route.size() && !game.Started(); ++step) {
+                bot.WalkTo(route[step].point);
+            }
             bot.Click();
             bot.HoldFor({}, 5);
             recorded = world.CurrentRecording();

@@ -65,6 +65,18 @@ std::vector<oru::pcg::Room> FloorRooms()
     return rooms;
 }
 
+// Walks the route's first steps until the game has started.
+bool WalkThroughTheStartPlane(BotPlayer& bot, const Game::GameSession& game)
+{
+    const std::vector<Testing::BotStep> route = Testing::PlanRoute(FloorRooms());
+    for (std::size_t step = 0; step < route.size() && !game.Started(); ++step) {
+        if (!bot.WalkTo(route[step].point)) {
+            return false;
+        }
+    }
+    return game.Started();
+}
+
 class Scratch : public ::testing::Test {
   protected:
     void SetUp() override
@@ -218,9 +230,7 @@ TEST_F(Scratch, GamesThatStartedAreKeptAndAWriteFailureWarnsOnce)
     World::GameWorld& second = run.Build(42);
     second.SetReplayFolder((folder / "replays").string());
     BotPlayer walker(second, 0.05f);
-    const std::vector<Testing::BotStep> route = Testing::PlanRoute(FloorRooms());
-    ASSERT_TRUE(walker.WalkTo(route.front().point));
-    ASSERT_TRUE(run.game.Started());
+    ASSERT_TRUE(WalkThroughTheStartPlane(walker, run.game));
     second.KeepRecording();
     ASSERT_FALSE(second.LastReplayPath().empty());
     World::Replay kept;
@@ -244,8 +254,7 @@ TEST_F(Scratch, GamesThatStartedAreKeptAndAWriteFailureWarnsOnce)
             blocked.BuildLevel(request);
         }
         BotPlayer player(blocked, 0.05f);
-        ASSERT_TRUE(player.WalkTo(route.front().point));
-        ASSERT_TRUE(run.game.Started());
+        ASSERT_TRUE(WalkThroughTheStartPlane(player, run.game));
     }
     blocked.KeepRecording();
     EXPECT_TRUE(blocked.LastReplayPath().empty());
