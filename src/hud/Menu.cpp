@@ -120,9 +120,19 @@ CrosshairRgb CrosshairColour(std::uint32_t index)
 
 std::vector<std::pair<std::string, std::string>> ControlsTable()
 {
-    // The mouse's look is no binding: it turns the view by its movement.
+    // The mouse's look is no binding: it turns the view by its movement. The
+    // four movement keys share a row, so the page fits the smallest window.
     std::vector<std::pair<std::string, std::string>> rows{{"Mouse", "look around"}};
+    std::string movementKeys;
     for (const World::ActionBinding& binding : World::DefaultBindings()) {
+        if (World::IsMovement(binding.action)) {
+            movementKeys += (movementKeys.empty() ? "" : ", ") + std::string(binding.shownKeys);
+            continue;
+        }
+        if (!movementKeys.empty()) {
+            rows.emplace_back(movementKeys, "walk and step aside (walls stop you, doors are gaps)");
+            movementKeys.clear();
+        }
         rows.emplace_back(binding.shownKeys, binding.description);
     }
     return rows;

@@ -48,4 +48,11 @@ std::span<const ActionBinding> DefaultBindings();
 // The row of an action.
 const ActionBinding& BindingOf(Action action);
 
+// The four actions held while the frame moves the player.
+constexpr bool IsMovement(Action action)
+{
+    return action == Action::MoveForward || action == Action::MoveBack || action == Action::MoveLeft ||
+           action == Action::MoveRight;
+}
+
 } // namespace oru::quor::World

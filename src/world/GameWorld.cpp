@@ -107,8 +107,8 @@ GameWorld::GameWorld(Game::GameSession& session) : game(session)
 
 GameWorld::~GameWorld()
 {
-    // The level's boxes go before the collision world they are in.
-    CleanUpCollision();
+    // The collision manager detaches whatever boxes the scene still holds as it
+    // goes; the scene itself may be gone already at the end of the run.
     game.Clock().source = Game::GameClock::SteadySeconds;
     game.RemoveListener(*this);
 }
@@ -187,7 +187,9 @@ void GameWorld::ClearLevel()
 
 void GameWorld::CleanUpCollision()
 {
-    if (!collisionManager) {
+    // Once released, nothing is left to release: at the end of the run the
+    // scene may already be gone.
+    if (!collisionManager || !collisionManager->world) {
         return;
     }
     // The level keeps its rooms until the next one or the end of the run, but its
@@ -229,14 +231,14 @@ void GameWorld::Step(const FrameInput& input)
     deltaTime = currentFrame - lastFrame;
     lastFrame = currentFrame;
     gameTime = static_cast<float>(game.Clock().Seconds());
-    // Without a level only the time moves.
+    // Without a collision world (a level being drawn only) the player stays.
     if (collisionManager && collisionManager->world && camera) {
         // The last frame's contacts are spent.
         collisionManager->collisionCallback.contacts.clear();
         TestPlayerCollision();
         MovePlayer(input.held);
-        MoveTargets();
     }
+    MoveTargets();
     ++frameCount;
 
     record.stateHash = StateHash();

@@ -43,6 +43,8 @@ struct WorldGame {
 
     World::GameWorld& Build(std::uint32_t seed, std::uint32_t rooms = 10)
     {
+        // The old world lets go of the game's clock before the new one takes it.
+        world.reset();
         world = std::make_unique<World::GameWorld>(game);
         World::LevelRequest request;
         request.seed = seed;
