@@ -25,8 +25,13 @@ int PrintHistory()
 {
     using namespace Game;
     const HistoryRead history = ReadHistory(HistoryPath());
-    for (const std::string& warning : history.warnings) {
-        std::cout << warning << "\n";
+    // A history of damaged lines is said in a page, not a line each.
+    constexpr std::size_t warningsShown = 50;
+    for (std::size_t i = 0; i < history.warnings.size() && i < warningsShown; ++i) {
+        std::cout << history.warnings[i] << "\n";
+    }
+    if (history.warnings.size() > warningsShown) {
+        std::cout << "WARNING: " << history.warnings.size() - warningsShown << " more damaged lines skipped\n";
     }
     std::cout << FormatHistoryReport(history.entries) << std::flush;
     return exitNormal;

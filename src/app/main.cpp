@@ -55,7 +55,7 @@ int main(int argc, char** argv)
 {
     using namespace oru::quor;
     // Before anything else: the process may start again here.
-    RestartWithHugePages(argv);
+    const std::string hugePages = RestartWithHugePages(argv);
     // The start-up's clock, from here to the first frame.
     StartUpSteps::Instance();
 
@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     const std::string banner = VersionBanner();
     LogEvent(banner);
     LogEvent("main()");
+    LogEvent(hugePages);
     world.SetGameVersion(banner);
 
     Settings& settings = Settings::Instance();

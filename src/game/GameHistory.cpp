@@ -26,6 +26,10 @@ constexpr std::size_t fieldCount = 11;
 constexpr std::size_t resetFieldCount = 10;
 constexpr std::size_t olderFieldCount = 9;
 constexpr std::string_view replaySuffix = ".qxreplay";
+// The shortest and longest times a game can take: less than a millisecond is no
+// game played, and a time beyond this (four months of play) is a damaged line.
+constexpr double shortestGame = 0.0005;
+constexpr double longestGame = 1.0e7;
 // About 300,000 games: more than anyone plays, read in well under a second.
 constexpr std::size_t historyFileLimit = 16 * 1024 * 1024;
 // How long an append waits for another game that is writing the file at the
@@ -55,9 +59,18 @@ template <typename T> bool ParseNumber(std::string_view text, T& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
+int Digits(std::string_view text, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "YYYY-MM-DD HH:MM:SS", and a day and time that exist.
 bool LooksLikeTimestamp(std::string_view text)
 {
-    // "YYYY-MM-DD HH:MM:SS"
     constexpr std::string_view shape = "dddd-dd-dd dd:dd:dd";
     if (text.size() != shape.size()) {
         return false;
@@ -68,7 +81,16 @@ bool LooksLikeTimestamp(std::string_view text)
             return false;
         }
     }
-    return true;
+    const int year = Digits(text, 0, 4);
+    const int month = Digits(text, 5, 2);
+    const int day = Digits(text, 8, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
+        return false;
+    }
+    // A leap second is a second of its own.
+    return Digits(text, 11, 2) <= 23 && Digits(text, 14, 2) <= 59 && Digits(text, 17, 2) <= 60;
 }
 
 // Whether the file exists and its last byte is not a line end.
@@ -144,8 +166,9 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line)
     // line end to be caught; here only the values' own sense is checked. A line
     // closed as cut ends in a field no replay name looks like.
     const std::string_view replay = fields.size() == fieldCount ? fields[10] : std::string_view();
-    if (!numbers || completed > 1 || reset > 1 || !std::isfinite(entry.seconds) || entry.seconds < 0.0 ||
-        entry.targetsHit > entry.targets || !IsReplayName(replay)) {
+    // A time of no length (or -0, or a denormal) would be a best none can beat.
+    if (!numbers || completed > 1 || reset > 1 || !(entry.seconds >= shortestGame && entry.seconds <= longestGame) ||
+        entry.hits > entry.shots || entry.targetsHit > entry.targets || !IsReplayName(replay)) {
         return std::nullopt;
     }
     entry.replay = std::string(replay);

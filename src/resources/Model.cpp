@@ -48,6 +48,10 @@ void Model::ImportScene(const std::string& modelPath)
     // are the same whichever built them.
     extent = ModelFileExtent(*file.scene);
     ImportNode(file.scene->mRootNode, file.scene);
+    if (leftOutFaces > 0) {
+        ReportError("ERROR: " + std::to_string(leftOutFaces) +
+                    " faces of a model are points or lines and are left out: " + modelPath);
+    }
 }
 
 void Model::ImportNode(const aiNode* node, const aiScene* scene)
@@ -83,9 +87,15 @@ Mesh Model::ImportMesh(const aiMesh* mesh, const aiScene* scene)
         }
     }
 
+    // Triangulation leaves points and lines as they are: only triangles are
+    // drawn (and welded, which takes nothing else), the rest is said once.
     std::vector<std::uint32_t> indices;
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
+        if (face.mNumIndices != 3) {
+            ++leftOutFaces;
+            continue;
+        }
         indices.insert(indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
     }
     WeldIdenticalVertices(vertices, indices);

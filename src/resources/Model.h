@@ -29,7 +29,8 @@ struct BoxBounds {
 class Model {
   public:
     // path is a full path. A file that cannot be imported is reported and leaves
-    // a model without meshes (and a zero box).
+    // a model without meshes (and a zero box); faces that are points or lines
+    // are left out, with one warning naming the file.
     Model(std::string path, glm::vec3 scale, int programKey, float heightOffset);
 
     Model(const Model&) = delete;
@@ -65,6 +66,9 @@ class Model {
     Mesh ImportMesh(const aiMesh* mesh, const aiScene* scene);
     std::vector<Texture> ImportMaterialTextures(const aiMaterial* material, int assimpType, TextureType type);
     void ComputeBounds();
+
+    // Faces of the file that are no triangles (points, lines), left out.
+    std::size_t leftOutFaces = 0;
     void BuildShadowCaster();
 };
 

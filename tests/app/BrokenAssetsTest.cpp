@@ -84,6 +84,13 @@ const std::vector<BrokenAsset> brokenAssets{
      "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n",
      {"ERROR unable to load model through assimp: OBJ: "},
      0},
+    // Points and lines beside the triangles: left out, said once, and the game plays.
+    {"ObjWithPointsAndLines",
+     "models/container/container.obj",
+     Breakage::Write,
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\np 4\nl 1 2\nf 1 2 3\n",
+     {"ERROR: 2 faces of a model are points or lines and are left out: @/models/container/container.obj\n"},
+     0},
     // Two materials naming two missing images, one of them twice: each is tried once.
     {"MtlNamesMissingTextures",
      "models/debuglight/debuglight.mtl",

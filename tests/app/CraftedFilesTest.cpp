@@ -115,6 +115,24 @@ const std::vector<Crafted> craftedFiles{
      0,
      20,
      [](const fs::path& f) { EXPECT_EQ(fs::file_size(f / historyFile), 2ull << 30); }},
+    {"HistoryOfDamagedLinesOnly",
+     How::History,
+     [](const fs::path& f) {
+         std::string lines = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time,reset,replay\n";
+         for (int i = 0; i < 300; ++i) {
+             lines += "2026-13-02 03:04:05,42,11,7,9,6,6,1,1.0,0,\n"; // month 13
+         }
+         WriteFile(f / historyFile, lines);
+         return true;
+     },
+     {"WARNING: skipped damaged line 2 of quorax-history.csv", "WARNING: skipped damaged line 51 of",
+      "WARNING: 250 more damaged lines skipped", "No finished games yet"},
+     0,
+     20,
+     [](const fs::path& f) {
+         // Fifty lines, then one counting the rest: a page, not a line a game.
+         EXPECT_LT(Occurrences(ReadFile(f / "stdout.txt"), "\n"), 60) << ReadFile(f / "stdout.txt");
+     }},
     {"SettingsIsAFifo",
      How::Game,
      [](const fs::path& f) { return mkfifo((f / "settings.cfg").c_str(), 0644) == 0; },

@@ -134,12 +134,25 @@ TEST_F(History, DamagedLinesAreRefused)
              "2026-01-02 03:04:05,42,11,7,9,7,6,1,1.0",     // more targets hit than there are
              "2026-01-02 03:04:05,42,11,7,9,6,6,1,nan",     // no time
              "2026-01-02 03:04:05,42,11,7,9,6,6,1,-3.0",    // time before the start
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,-0.0",    // no time, a best none could beat
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,0",       // no time
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,4.9e-324", // shows as 0.000 s
+             "2026-01-02 03:04:05,42,11,7,9,6,6,1,1e308",   // 309 digits in the table
+             "2026-01-02 03:04:05,42,11,4000000000,0,6,6,1,1.0", // hits that were never shots
+             "2026-13-02 03:04:05,42,11,7,9,6,6,1,1.0",     // month 13
+             "2026-02-29 03:04:05,42,11,7,9,6,6,1,1.0",     // no leap year
+             "2026-04-31 03:04:05,42,11,7,9,6,6,1,1.0",     // April has 30 days
+             "2026-01-00 03:04:05,42,11,7,9,6,6,1,1.0",     // day 0
+             "2026-01-02 24:04:05,42,11,7,9,6,6,1,1.0",     // hour 24
+             "2026-01-02 03:60:05,42,11,7,9,6,6,1,1.0",     // minute 60
              "2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0x",    // trailing bytes
              "\x01\xff garbage",
          }) {
         EXPECT_FALSE(ParseHistoryLine(line).has_value()) << line;
     }
     EXPECT_TRUE(ParseHistoryLine("2026-01-02 03:04:05,42,11,7,9,6,6,1,1.0\r").has_value());
+    // The edges that are real: a leap day, a leap second, a game of a millisecond.
+    EXPECT_TRUE(ParseHistoryLine("2024-02-29 23:59:60,42,11,0,0,0,6,0,0.001").has_value());
 }
 
 // The replay's file name is the last column, empty for a game without one; the

@@ -207,6 +207,24 @@ TEST_F(ModelImport, GarbageFileGivesAnEmptyModelReportedOnlyWhenTheReaderRefuses
     }
 }
 
+// Points and lines survive triangulation; welding and drawing take triangles
+// only. They are left out, said once with the file named, and the triangles load.
+TEST_F(ModelImport, PointsAndLinesAreLeftOutAndTheTrianglesLoad)
+{
+    WriteFile(folder / "mixed.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\np 4\nl 1 2\nf 1 2\nf 1 2 3\n");
+    ::testing::internal::CaptureStdout();
+    const Model model((folder / "mixed.obj").string(), glm::vec3(1.0f), 0, 0.0f);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed,
+              "ERROR: 3 faces of a model are points or lines and are left out: " + (folder / "mixed.obj").string() + "\n");
+    std::size_t triangleCorners = 0;
+    for (const auto& mesh : model.meshes) {
+        triangleCorners += mesh.indices.size();
+    }
+    EXPECT_EQ(triangleCorners, 3u);
+    model.Draw(0, 0);
+}
+
 TEST_F(ModelImport, RegistryIssuesIdsInOrderAndLoadsEachPathOnce)
 {
     auto& registry = ModelRegistry::Instance();

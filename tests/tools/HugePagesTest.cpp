@@ -36,4 +36,35 @@ TEST(HugePages, StartsAgainOnlyWhereTheKernelGivesHugePagesOnRequestAndThePlayer
     }
 }
 
+// The new start never starts again, whatever its environment says (glibc's
+// secure mode drops the tunable, so a setgid copy would see none and start
+// again at every start), and a copy in secure mode never starts again at all.
+TEST(HugePages, StartsAgainAtMostOnceAndNeverInSecureMode)
+{
+    using oru::quor::ChooseHugePages;
+    struct Case {
+        const char* name;
+        const char* tunables;
+        bool secureMode;
+        bool restarted;
+        bool startsAgain;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a first start", nullptr, false, false, true, "starting again"},
+        {"the new start, its tunable dropped", nullptr, false, true, false, "started again"},
+        {"the new start, its tunable kept", "glibc.malloc.hugetlb=1", false, true, false, "started again"},
+        {"a setgid copy", nullptr, true, false, false, "secure mode"},
+        {"a setgid copy told it restarted", nullptr, true, true, false, "started again"},
+        {"the player's own choice", "glibc.malloc.hugetlb=0", false, false, false, "not asked for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto choice = ChooseHugePages(c.tunables, onRequest, c.secureMode, c.restarted);
+        EXPECT_EQ(choice.tunables.has_value(), c.startsAgain);
+        EXPECT_EQ(choice.reason.rfind("Huge pages: ", 0), 0u) << choice.reason;
+        EXPECT_NE(choice.reason.find(c.said), std::string::npos) << choice.reason;
+    }
+}
+
 } // namespace
