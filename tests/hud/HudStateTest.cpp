@@ -283,6 +283,8 @@ TEST_F(HudStateGame, TheFinishPanelComparesWithTheBestAndSaysWhyAGameIsNone)
     for (int id = 1; id <= 3; ++id) {
         stats().RegisterHit(id);
     }
+    // Every hit was a shot: the history takes no game of more hits than shots.
+    stats().shotCount = 3;
     Wait(40.0);
     Finish();
     Frame();

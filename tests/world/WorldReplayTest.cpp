@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -265,6 +266,45 @@ TEST_F(Scratch, GamesThatStartedAreKeptAndAWriteFailureWarnsOnce)
     const std::size_t first = said.find(warning);
     ASSERT_NE(first, std::string::npos) << said;
     EXPECT_EQ(said.find(warning, first + 1), std::string::npos) << "warned more than once:\n" << said;
+}
+
+// A game recorded by this world version, kept with the sources: it must play
+// the same as long as the version stands. When it does not, the world steps
+// differently: raise worldStepVersion (so older replays are refused, not
+// played wrongly) and record the file again with QUORAX_RECORD_KEPT_REPLAY=1.
+TEST_F(Scratch, AKeptReplayOfThisVersionStillPlaysTheSame)
+{
+    const std::filesystem::path kept = std::filesystem::path(QUORAX_SOURCE_DIR) / "tests/world/data/seed1-walk.qxreplay";
+    if (std::getenv("QUORAX_RECORD_KEPT_REPLAY") != nullptr) {
+        WorldGame run;
+        World::GameWorld& world = run.Build(1);
+        world.SetGameVersion("kept replay");
+        QuietConsole quiet;
+        BotPlayer bot(world, 1.0f / 60.0f);
+        bot.Click();
+        ASSERT_TRUE(WalkThroughTheStartPlane(bot, run.game));
+        // On to the first target, and shots at it: walls, turns and a hit.
+        const std::vector<Testing::BotStep> route = Testing::PlanRoute(FloorRooms());
+        for (const Testing::BotStep& step : route) {
+            if (step.kind == Testing::BotStep::Kind::Shoot) {
+                ASSERT_TRUE(bot.Shoot(step)) << bot.failure;
+                break;
+            }
+            ASSERT_TRUE(bot.WalkTo(step.point)) << bot.failure;
+        }
+        bot.HoldFor({}, 5);
+        std::string error;
+        std::filesystem::create_directories(kept.parent_path());
+        ASSERT_TRUE(World::WriteReplayFile(kept.string(), world.CurrentRecording(), error)) << error;
+    }
+    World::Replay replay;
+    std::string error;
+    ASSERT_TRUE(World::ReadReplayFile(kept.string(), replay, error))
+        << error << ": a replay of another world version? See this test's comment.";
+    EXPECT_TRUE(replay.outcome.started);
+    EXPECT_GT(replay.outcome.hits, 0u);
+    const World::ReplayCheck check = World::CheckReplay(replay);
+    EXPECT_TRUE(check.matches) << check.difference << ": the world steps differently; see this test's comment.";
 }
 
 } // namespace
