@@ -48,8 +48,22 @@ void GameWindow::Open(const std::string& title, void* userPointer)
 
     const auto& settings = Settings::Instance();
     // GLFW refuses a size of 0 (and a stored size beyond INT_MAX, which turns negative here).
-    picture.width = static_cast<int>(settings.intSettings.at(IntSetting::ScreenWidth));
-    picture.height = static_cast<int>(settings.intSettings.at(IntSetting::ScreenHeight));
+    const PictureSize wanted{static_cast<int>(settings.intSettings.at(IntSetting::ScreenWidth)),
+                             static_cast<int>(settings.intSettings.at(IntSetting::ScreenHeight))};
+    // No larger than the monitor it opens on; the size the window gets is the one saved.
+    PictureSize screen{0, 0};
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+            screen = {mode->width, mode->height};
+        }
+    }
+    picture = FittedToScreen(wanted, screen);
+    if (picture.width != wanted.width || picture.height != wanted.height) {
+        ReportError("WARNING: a window of " + std::to_string(wanted.width) + "x" + std::to_string(wanted.height) +
+                    " pixels is larger than the screen's " + std::to_string(screen.width) + "x" +
+                    std::to_string(screen.height) + "; it opens at " + std::to_string(picture.width) + "x" +
+                    std::to_string(picture.height));
+    }
     handle = glfwCreateWindow(picture.width, picture.height, title.c_str(), nullptr, nullptr);
     if (handle == nullptr) {
         glfwTerminate();
@@ -99,6 +113,14 @@ std::string GameWindow::PictureSizeProblem()
         std::min({static_cast<int>(largestScreenSide), static_cast<int>(maxTexture), static_cast<int>(maxRenderbuffer),
                   static_cast<int>(maxViewport[0]), static_cast<int>(maxViewport[1])});
     return OpenGL::PictureSizeProblem(picture, maxTexture, maxRenderbuffer);
+}
+
+PictureSize FittedToScreen(const PictureSize& wanted, const PictureSize& screen)
+{
+    if (screen.width <= 0 || screen.height <= 0) {
+        return wanted;
+    }
+    return {std::min(wanted.width, screen.width), std::min(wanted.height, screen.height)};
 }
 
 PictureSize ClampedPicture(const PictureSize& size, int largest)

@@ -57,6 +57,11 @@ class GameWindow {
 // the picture can cover.
 PictureSize ClampedPicture(const PictureSize& size, int largest);
 
+// The window size to open: the wanted size with each side cut to the screen's
+// (a window larger than its monitor is slow to show, and its size would be
+// saved and opened again). A screen of no size leaves the wanted size.
+PictureSize FittedToScreen(const PictureSize& wanted, const PictureSize& screen);
+
 // Why a picture of width x height cannot be drawn by a driver whose largest
 // texture and renderbuffer sides are maxTexture and maxRenderbuffer; empty when
 // it can.

@@ -136,6 +136,10 @@ void OpenGLRenderer::InitGLFW()
     LogEvent("OpenGL Renderer Init GLFW");
     // The input callbacks find the game context there, once main has installed them.
     window.Open(windowTitle, nullptr);
+    // A normal end saves the size the window got, which may be less than asked.
+    Settings& settings = Settings::Instance();
+    settings.intSettings[IntSetting::ScreenWidth] = static_cast<std::uint32_t>(window.picture.width);
+    settings.intSettings[IntSetting::ScreenHeight] = static_cast<std::uint32_t>(window.picture.height);
 }
 
 void OpenGLRenderer::InitGlew()

@@ -194,6 +194,26 @@ TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)
     }
 }
 
+// A window asked larger than the screen (1600x1000 under the tests' Xvfb)
+// opens at the screen's size, says so once, and that size is what is saved:
+// the next start is not as slow.
+TEST_F(GameProcess, AWindowLargerThanTheScreenOpensAtTheScreensSize)
+{
+    WriteFile(folder / "settings.cfg", "scr_width 16384\nscr_height 16384\n");
+    ASSERT_EQ(Run(true), 0) << ReadFile(folder / "stdout.txt");
+    const std::string out = ReadFile(folder / "stdout.txt");
+    EXPECT_EQ(Occurrences(out, "WARNING: a window of 16384x16384 pixels is larger than the screen's 1600x1000; it "
+                               "opens at 1600x1000\n"),
+              1)
+        << out;
+    const Picture shot = Screenshot();
+    EXPECT_LE(shot.width, 1600);
+    EXPECT_LE(shot.height, 1000);
+    const std::string saved = ReadFile(folder / "settings.cfg");
+    EXPECT_NE(saved.find("scr_width 1600\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("scr_height 1000\n"), std::string::npos) << saved;
+}
+
 // A window made larger, and then fullscreen, shows the scene over all of it with
 // the crosshair at its centre; back from fullscreen, a normal end saves the
 // window's size.
