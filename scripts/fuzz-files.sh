@@ -2,23 +2,28 @@
 # Builds the fuzzer of one of the game's file readers (clang, libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and runs it over whole files.
 #
-#   scripts/fuzz-files.sh history|replay [seconds|-runs=N] [further libFuzzer options]
+#   scripts/fuzz-files.sh settings|history|replay [seconds|-runs=N] [further libFuzzer options]
 #
 # Default: 60 seconds. Exits non-zero on any crash, sanitizer report, leak,
 # timeout or broken property (the fuzzer's own "... fuzzer:" line says which).
 # The binary, the corpus it grows, its log and any failing input go to
-# $QUORAX_FUZZ_BUILD_DIR (default: build-fuzz/). The settings reader has its
-# own script, scripts/fuzz-settings.sh.
+# $QUORAX_FUZZ_BUILD_DIR (default: build-fuzz/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORAX_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 kind=${1:-}
+dict=()
 case "$kind" in
+  settings)
+    # The settings code is the whole config folder and the file reader it uses.
+    sources=("$root/fuzz/SettingsFuzzer.cpp" "$root"/src/config/*.cpp "$root/src/tools/FileRead.cpp")
+    dict=(-dict="$root/fuzz/settings.dict")
+    ;;
   history) sources=("$root/fuzz/HistoryFuzzer.cpp" "$root/src/game/GameHistory.cpp" "$root/src/tools/FileRead.cpp") ;;
   replay) sources=("$root/fuzz/ReplayFuzzer.cpp" "$root/src/world/Replay.cpp" "$root/src/tools/FileRead.cpp") ;;
   *)
-    echo "usage: $0 history|replay [seconds|-runs=N] [libFuzzer options]" >&2
+    echo "usage: $0 settings|history|replay [seconds|-runs=N] [libFuzzer options]" >&2
     exit 2
     ;;
 esac
@@ -39,7 +44,7 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 
-headers=("$root/src/game/GameHistory.h" "$root/src/world/Replay.h" "$root/src/tools/FileRead.h")
+headers=("$root"/src/config/*.h "$root/src/game/GameHistory.h" "$root/src/world/Replay.h" "$root/src/tools/FileRead.h")
 binary=$build/${kind}_fuzzer
 mkdir -p "$build/$kind-findings"
 
@@ -64,9 +69,9 @@ rm -rf "$build/$kind-corpus"
 mkdir -p "$build/$kind-corpus"
 log=$build/$kind-fuzz.log
 status=0
-# The history fuzzer writes each input to a file in the working directory.
+# The fuzzers write their files in the working directory.
 (cd "$build" && "$binary" "${budget[@]}" -max_len=65536 -timeout=25 -print_final_stats=1 \
-  -artifact_prefix="$build/$kind-findings/" "$@" \
+  "${dict[@]}" -artifact_prefix="$build/$kind-findings/" "$@" \
   "$build/$kind-corpus" "$root/fuzz/corpus/$kind") >"$log" 2>&1 || status=$?
 rm -f "$build"/history-fuzz-*.csv
 

@@ -83,7 +83,9 @@ int main(int argc, char** argv)
 
     double clock = 0.0;
     bool walking = false;
-    renderer.SetFrameInput([&clock] { return clock; }, [&walking](World::Action action) { return walking && action == World::Action::MoveForward; });
+    renderer.SetFrameInput(
+        [&clock] { return clock; },
+        [&walking](World::Action action) { return walking && action == World::Action::MoveForward; });
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             clock += frameSeconds;

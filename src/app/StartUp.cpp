@@ -106,8 +106,7 @@ std::optional<int> ActOnCommandLine(int argc, char** argv, std::string& replayTo
         return exitNormal;
     case CommandLineAction::Mistake:
         // An option short of its file says so; anything else is unknown.
-        std::cerr << "quorax: "
-                  << (commandLine.mistake.find(" needs ") != std::string::npos ? "" : "unknown option: ")
+        std::cerr << "quorax: " << (commandLine.mistake.find(" needs ") != std::string::npos ? "" : "unknown option: ")
                   << commandLine.mistake << "\n"
                   << UsageText() << std::flush;
         return exitUsage;

@@ -10,7 +10,8 @@
 namespace oru::quor::Game {
 
 inline constexpr const char* historyFileName = "quorax-history.csv";
-inline constexpr const char* historyHeader = "date,seed,rooms,hits,shots,targets_hit,targets,completed,time,reset,replay";
+inline constexpr const char* historyHeader =
+    "date,seed,rooms,hits,shots,targets_hit,targets,completed,time,reset,replay";
 
 // One finished game, one line of the history file.
 struct HistoryEntry {

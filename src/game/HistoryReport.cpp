@@ -21,9 +21,9 @@ std::string FormatHistoryReport(const std::vector<HistoryEntry>& entries)
     for (const HistoryEntry& e : entries) {
         const std::string targets = std::to_string(e.targetsHit) + "/" + std::to_string(e.targets);
         const std::string replay = e.replay.empty() ? "-" : e.replay;
-        std::snprintf(line, sizeof line, "%-19s  %10u  %5zu  %4u  %5u  %7s  %9s  %10.3f  %s%s\n", e.when.c_str(), e.seed,
-                      e.rooms, e.hits, e.shots, targets.c_str(), e.completed ? "yes" : "no", e.seconds, replay.c_str(),
-                      e.countersReset ? "  F2 reset" : "");
+        std::snprintf(line, sizeof line, "%-19s  %10u  %5zu  %4u  %5u  %7s  %9s  %10.3f  %s%s\n", e.when.c_str(),
+                      e.seed, e.rooms, e.hits, e.shots, targets.c_str(), e.completed ? "yes" : "no", e.seconds,
+                      replay.c_str(), e.countersReset ? "  F2 reset" : "");
         out += line;
         anyReset = anyReset || e.countersReset;
     }

@@ -91,8 +91,7 @@ std::string RestartWithHugePages(char** argv)
     }
     const char* before = std::getenv("GLIBC_TUNABLES");
     const std::string kept = before != nullptr ? before : "";
-    HugePagesChoice choice =
-        ChooseHugePages(before, TransparentHugePagesMode(), getauxval(AT_SECURE) != 0, restarted);
+    HugePagesChoice choice = ChooseHugePages(before, TransparentHugePagesMode(), getauxval(AT_SECURE) != 0, restarted);
     if (!choice.tunables || setenv("GLIBC_TUNABLES", choice.tunables->c_str(), 1) != 0 ||
         setenv(restartedMark, "1", 1) != 0) {
         return choice.reason;

@@ -68,6 +68,8 @@ class StateHasher {
     std::uint32_t hash = 2166136261u;
 };
 
+} // namespace
+
 ReplayOutcome OutcomeOf(const Game::GameSnapshot& snapshot)
 {
     ReplayOutcome outcome;
@@ -80,8 +82,6 @@ ReplayOutcome OutcomeOf(const Game::GameSnapshot& snapshot)
     outcome.seconds = snapshot.seconds;
     return outcome;
 }
-
-} // namespace
 
 std::string ReplayFileName(const std::string& timestamp, std::uint32_t seed)
 {
@@ -210,7 +210,8 @@ void GameWorld::PlacePlayer()
     // A generated level always has a first room with a door; without a level the
     // player stands at the origin looking along +x.
     const auto& rooms = Level::Scene::Instance().rooms;
-    const StartPose pose = rooms.empty() ? Renderer::OpenGL::StartPoseForDoor(glm::vec3(0.0f), -1) : Renderer::OpenGL::StartPoseForRoom(rooms.front().room);
+    const StartPose pose = rooms.empty() ? Renderer::OpenGL::StartPoseForDoor(glm::vec3(0.0f), -1)
+                                         : Renderer::OpenGL::StartPoseForRoom(rooms.front().room);
     if (!camera) {
         camera = std::make_unique<Camera>(pose.position, glm::vec3(0.0f, 1.0f, 0.0f), pose.yaw,
                                           Renderer::OpenGL::startPitch, Renderer::OpenGL::SettingsFieldOfView());

@@ -171,6 +171,9 @@ class GameWorld : private Game::GameListener {
     bool warnedOnce = false;
 };
 
+// A replay's figures of the game's figures.
+ReplayOutcome OutcomeOf(const Game::GameSnapshot& snapshot);
+
 // The replay file name of a game on seed started at the local time stamp
 // "YYYY-MM-DD HH:MM:SS": "YYYYMMDD-HHMMSS-seedN.qxreplay".
 std::string ReplayFileName(const std::string& timestamp, std::uint32_t seed);

@@ -171,8 +171,8 @@ bool DecodeReplay(std::string_view bytes, Replay& replay, std::string& error)
     }
     if (format != formatVersion || header.stepVersion != worldStepVersion) {
         error = "recorded by a build whose world steps differently (" + header.gameVersion + ", world version " +
-                std::to_string(header.stepVersion) + "; this build plays version " +
-                std::to_string(worldStepVersion) + ")";
+                std::to_string(header.stepVersion) + "; this build plays version " + std::to_string(worldStepVersion) +
+                ")";
         return false;
     }
     if (!reader.Value(header.seed) || !reader.Value(header.ordinaryRooms) || !reader.Value(header.lastFrame) ||

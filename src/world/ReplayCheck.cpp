@@ -9,20 +9,6 @@ namespace oru::quor::World {
 
 namespace {
 
-ReplayOutcome OutcomeOf(const Game::GameSession& game)
-{
-    const Game::GameSnapshot figures = game.Snapshot();
-    ReplayOutcome outcome;
-    outcome.hits = figures.hits;
-    outcome.shots = figures.shots;
-    outcome.targetsHit = static_cast<std::uint32_t>(figures.targetsHit);
-    outcome.targets = static_cast<std::uint32_t>(figures.targets);
-    outcome.started = figures.started;
-    outcome.finished = figures.finished;
-    outcome.seconds = figures.seconds;
-    return outcome;
-}
-
 std::string Figures(const ReplayOutcome& outcome)
 {
     char seconds[64];
@@ -82,8 +68,9 @@ bool ReplayPlayback::StepFrame(GameWorld& world)
         const ReplayRecord& record = replay.records[next++];
         switch (record.kind) {
         case Kind::Frame:
-            world.Step({record.time, {(record.held & 1) != 0, (record.held & 2) != 0, (record.held & 4) != 0,
-                                      (record.held & 8) != 0}});
+            world.Step(
+                {record.time,
+                 {(record.held & 1) != 0, (record.held & 2) != 0, (record.held & 4) != 0, (record.held & 8) != 0}});
             ++framesPlayed;
             if (firstDifference == 0 && world.StateHash() != record.stateHash) {
                 firstDifference = framesPlayed;
@@ -126,15 +113,15 @@ ReplayCheck CheckReplay(const Replay& replay)
         while (playback.StepFrame(world)) {
         }
         check.report = game.Stats().GetStatsString();
-        const ReplayOutcome outcome = OutcomeOf(game);
+        const ReplayOutcome outcome = OutcomeOf(game.Snapshot());
         if (playback.FirstDifference() != 0) {
             char time[64];
             std::snprintf(time, sizeof time, "%f", playback.FirstDifferenceTime());
             check.difference = "frame " + std::to_string(playback.FirstDifference()) + " (time " + time +
                                ") differs from the recorded game";
         } else if (!(outcome == replay.outcome)) {
-            check.difference = "the figures differ: recorded " + Figures(replay.outcome) + ", played " +
-                               Figures(outcome);
+            check.difference =
+                "the figures differ: recorded " + Figures(replay.outcome) + ", played " + Figures(outcome);
         }
         check.matches = check.difference.empty();
         world.ClearLevel();

@@ -59,7 +59,10 @@ waitfor stdout.txt "^Game Stats " 1
     EXPECT_NE(ReadFile(folder / "quorax.log").find(" Replay written: replays/" + name + "\n"), std::string::npos);
 
     // Checked without a display.
-    const std::string check = "cd '" + folder.string() + "' && env -u DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ./quorax --check-replay 'replays/" + name + "' > check.txt 2>&1";
+    const std::string check =
+        "cd '" + folder.string() +
+        "' && env -u DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ./quorax --check-replay 'replays/" +
+        name + "' > check.txt 2>&1";
     const int checked = std::system(check.c_str());
     ASSERT_TRUE(WIFEXITED(checked));
     EXPECT_EQ(WEXITSTATUS(checked), 0) << ReadFile(folder / "check.txt");
@@ -69,7 +72,10 @@ waitfor stdout.txt "^Game Stats " 1
     EXPECT_EQ(checkReport.rfind("Hit Ration: " + stats.front() + " ", 0), 0u) << checkReport;
 
     // Watched in the window: it plays at the game's pace and ends by itself.
-    const std::string watch = "cd '" + folder.string() + "' && timeout 120 env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ./quorax --replay 'replays/" + name + "' > watch.txt 2>&1";
+    const std::string watch =
+        "cd '" + folder.string() +
+        "' && timeout 120 env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ./quorax --replay 'replays/" + name +
+        "' > watch.txt 2>&1";
     const int watched = std::system(watch.c_str());
     ASSERT_TRUE(WIFEXITED(watched));
     EXPECT_EQ(WEXITSTATUS(watched), 0) << ReadFile(folder / "watch.txt");

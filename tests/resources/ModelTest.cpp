@@ -215,8 +215,8 @@ TEST_F(ModelImport, PointsAndLinesAreLeftOutAndTheTrianglesLoad)
     ::testing::internal::CaptureStdout();
     const Model model((folder / "mixed.obj").string(), glm::vec3(1.0f), 0, 0.0f);
     const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed,
-              "ERROR: 3 faces of a model are points or lines and are left out: " + (folder / "mixed.obj").string() + "\n");
+    EXPECT_EQ(printed, "ERROR: 3 faces of a model are points or lines and are left out: " +
+                           (folder / "mixed.obj").string() + "\n");
     std::size_t triangleCorners = 0;
     for (const auto& mesh : model.meshes) {
         triangleCorners += mesh.indices.size();

@@ -29,18 +29,6 @@ constexpr int shotsFromSpot = 5;
 // A camera on a wall's plane counts as inside: the wall's room ends there.
 constexpr float floorPlanTolerance = 1e-3f;
 
-// The same angle within (-180, 180].
-float Wrap(float degrees)
-{
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f) {
-        degrees -= 360.0f;
-    } else if (degrees <= -180.0f) {
-        degrees += 360.0f;
-    }
-    return degrees;
-}
-
 } // namespace
 
 // The world's own input: frames with the movement keys held, turns by the
@@ -57,7 +45,7 @@ class WorldHands : public BotHands {
     void Look(float yaw, float pitch) override
     {
         const Renderer::OpenGL::Camera& eye = world.Player();
-        world.Apply({World::WorldEvent::Kind::Look, {Wrap(yaw - eye.yaw), pitch - eye.pitch}});
+        world.Apply({World::WorldEvent::Kind::Look, {WrapDegrees(yaw - eye.yaw), pitch - eye.pitch}});
     }
     void Click() override { world.Apply({World::WorldEvent::Kind::Fire, {}}); }
     void PressKey(int key) override
@@ -73,6 +61,17 @@ class WorldHands : public BotHands {
   private:
     World::GameWorld& world;
 };
+
+float WrapDegrees(float degrees)
+{
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f) {
+        degrees -= 360.0f;
+    } else if (degrees <= -180.0f) {
+        degrees += 360.0f;
+    }
+    return degrees;
+}
 
 BotPlayer::BotPlayer(World::GameWorld& world, float secondsPerFrame)
     : hands(std::make_unique<WorldHands>(world)), frameTime(secondsPerFrame), rooms(Rooms())

@@ -20,6 +20,9 @@ class GameWorld;
 
 namespace oru::quor::Testing {
 
+// The same angle within (-180, 180], in degrees.
+float WrapDegrees(float degrees);
+
 // What the scripted player acts through: a frame on its clock with movement
 // keys held (GLFW key codes), a turn of the view to angles, a click, a key.
 class BotHands {

@@ -15,18 +15,6 @@ namespace oru::quor::Testing {
 
 namespace {
 
-// The same angle within (-180, 180].
-float Wrap(float degrees)
-{
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f) {
-        degrees -= 360.0f;
-    } else if (degrees <= -180.0f) {
-        degrees += 360.0f;
-    }
-    return degrees;
-}
-
 // A person at the window: the installed callbacks for keys, clicks and the
 // cursor, the renderer's real frames with the held keys as its frame input.
 class WindowHands : public BotHands {
@@ -35,10 +23,12 @@ class WindowHands : public BotHands {
     {
         clock = context.world.CurrentFrame();
         // A key held plays the action it is bound to, as the player's keyboard does.
-        renderer.SetFrameInput([this] { return clock; }, [this](World::Action action) {
-            const std::optional<int> key = App::KeyCodeOfName(World::BindingOf(action).defaultKeys);
-            return key && heldKeys != nullptr && heldKeys->count(*key) != 0;
-        });
+        renderer.SetFrameInput([this] { return clock; },
+                               [this](World::Action action) {
+                                   const std::optional<int> key =
+                                       App::KeyCodeOfName(World::BindingOf(action).defaultKeys);
+                                   return key && heldKeys != nullptr && heldKeys->count(*key) != 0;
+                               });
         // The window takes the focus, as a player's does, which captures the cursor;
         // the first cursor event then only takes the reference point.
         App::HandleFocus(context, true);
@@ -58,7 +48,7 @@ class WindowHands : public BotHands {
     {
         const auto& camera = *renderer.PlayerCamera();
         const float sensitivity = camera.mouseSensitivity;
-        const double x = camera.lastX + Wrap(yaw - camera.yaw) / sensitivity;
+        const double x = camera.lastX + WrapDegrees(yaw - camera.yaw) / sensitivity;
         // Screen y grows downwards: moving the mouse up raises the pitch.
         const double y = camera.lastY - (pitch - camera.pitch) / sensitivity;
         App::HandleCursorPosition(context, x, y);

@@ -153,8 +153,8 @@ TEST_F(ReplayFiles, OnlyARegularFileWithinTheLimitIsRead)
         const char* name;
         const char* reason;
     };
-    for (const Case& c : {Case{"missing", "no such file"}, Case{"a-folder", "directory"},
-                          Case{"a-fifo", "FIFO"}, Case{"a-device", "device"}, Case{"a-gigabyte", "larger than"}}) {
+    for (const Case& c : {Case{"missing", "no such file"}, Case{"a-folder", "directory"}, Case{"a-fifo", "FIFO"},
+                          Case{"a-device", "device"}, Case{"a-gigabyte", "larger than"}}) {
         SCOPED_TRACE(c.name);
         Replay replay;
         std::string error;

@@ -274,7 +274,8 @@ TEST_F(Scratch, GamesThatStartedAreKeptAndAWriteFailureWarnsOnce)
 // played wrongly) and record the file again with QUORAX_RECORD_KEPT_REPLAY=1.
 TEST_F(Scratch, AKeptReplayOfThisVersionStillPlaysTheSame)
 {
-    const std::filesystem::path kept = std::filesystem::path(QUORAX_SOURCE_DIR) / "tests/world/data/seed1-walk.qxreplay";
+    const std::filesystem::path kept =
+        std::filesystem::path(QUORAX_SOURCE_DIR) / "tests/world/data/seed1-walk.qxreplay";
     if (std::getenv("QUORAX_RECORD_KEPT_REPLAY") != nullptr) {
         WorldGame run;
         World::GameWorld& world = run.Build(1);
