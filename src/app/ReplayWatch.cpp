@@ -48,6 +48,7 @@ void ReplayWatch::PrepareWorld(World::GameWorld& world)
 void ReplayWatch::Install(GLFWwindow* handle)
 {
     window = handle;
+    renderer.Hud().state.hintText = "Replay: Space pauses, Escape ends";
     renderer.SetFrameDriver([this](World::GameWorld& world) { Drive(world); });
     glfwSetWindowUserPointer(window, this);
     glfwSetKeyCallback(window, WatchKeyCallback);
@@ -67,6 +68,8 @@ void ReplayWatch::TogglePause()
         pauseStart = now;
     }
     paused = !paused;
+    // The message stays while the playback, and the HUD's clock with it, stands.
+    renderer.Hud().state.Say(paused ? "Paused: Space goes on" : "");
 }
 
 double ReplayWatch::PlayedSeconds() const

@@ -53,7 +53,7 @@ HudState::HitMark HudState::CurrentHitMark(double time) const
 
 std::string HudState::Hint() const
 {
-    return now < hintUntil ? "Tab: menu" : std::string();
+    return now < hintUntil ? hintText : std::string();
 }
 
 std::string HudState::Instruction() const

@@ -32,7 +32,7 @@ class HudState : public Game::GameListener {
     void Say(std::string text);
     // The message line's text now, empty when it has run out.
     std::string Message() const;
-    // "Tab: menu" for the first hintSeconds of every level; empty after.
+    // hintText for the first hintSeconds of every level; empty after.
     std::string Hint() const;
     // What the game asks of the player, as long as the hint; empty after.
     std::string Instruction() const;
@@ -51,6 +51,8 @@ class HudState : public Game::GameListener {
     void OnLastTargetHit() override;
 
     bool shown;
+    // Where the menu is, or what else the keys do (a replay watched).
+    std::string hintText = "Tab: menu";
     // While the menu is open only the corners are shown: the message line, the
     // hint and the finish panel would lie under the menu's panel.
     bool behindMenu = false;
