@@ -20,6 +20,13 @@ std::string NonEmpty(const char* value)
     return value != nullptr ? std::string(value) : std::string();
 }
 
+// A home folder counts only as an absolute path: a relative one would put the
+// player's files wherever the game happens to be started.
+std::string AbsoluteOrNothing(std::string path)
+{
+    return !path.empty() && path.front() == '/' ? path : std::string();
+}
+
 // The variable's folder when it names an absolute path, else home plus the default.
 std::string BaseFolder(const EnvironmentLookup& environment, const char* variable, const std::string& home,
                        const char* defaultBelowHome)
@@ -46,9 +53,9 @@ std::string AccountHome()
 
 std::optional<PlayerFolders> XdgPlayerFolders(const EnvironmentLookup& environment, const std::string& accountHome)
 {
-    std::string home = NonEmpty(environment("HOME"));
+    std::string home = AbsoluteOrNothing(NonEmpty(environment("HOME")));
     if (home.empty()) {
-        home = accountHome;
+        home = AbsoluteOrNothing(accountHome);
     }
     if (home.empty()) {
         return std::nullopt;
@@ -68,11 +75,12 @@ PlayerFolders PlayerFoldersOfThisRun(std::string& warning)
     }
     // Only asked when $HOME is missing: it reads the account database.
     const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
-    const std::string home = NonEmpty(std::getenv("HOME"));
+    const std::string home = AbsoluteOrNothing(NonEmpty(std::getenv("HOME")));
     if (auto folders = XdgPlayerFolders(environment, home.empty() ? AccountHome() : home)) {
         return *folders;
     }
-    warning = "WARNING: no home folder ($HOME is not set), keeping settings, history and log in the working directory";
+    warning = "WARNING: no home folder ($HOME is not set or not an absolute path), keeping settings, history and log "
+              "in the working directory";
     return PlayerFolders{};
 }
 

@@ -24,8 +24,8 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // The installed game's folders from the environment. An XDG variable counts only
 // when it holds an absolute path (the rules ignore relative ones); otherwise its
 // default under the home folder applies. The home folder is $HOME, or the
-// account's own when $HOME is unset or empty. Null when there is no home folder
-// at all.
+// account's own when $HOME is unset, empty or relative (as relative XDG values
+// are ignored). Null when there is no home folder at all.
 std::optional<PlayerFolders> XdgPlayerFolders(const EnvironmentLookup& environment, const std::string& accountHome);
 
 // The folders of this run: the working directory when the assets lie beside the
