@@ -11,6 +11,7 @@
 #include "game/GameSession.h"
 #include "game/HistoryPath.h"
 #include "render/OpenGLRenderer.h"
+#include "tools/AssetPath.h"
 #include "tools/HugePages.h"
 #include "tools/Log.h"
 #include "tools/StartUpSteps.h"
@@ -22,6 +23,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -100,6 +102,16 @@ int main(int argc, char** argv)
         watch->PrepareWorld(world);
     } else {
         world.SetReplayFolder(App::ReplayFolderOfThisRun());
+    }
+
+    // Without its asset folder nothing can be drawn: one message that names it,
+    // rather than one for every shader, model and image.
+    const std::string assets = AssetFolder(RunningExecutableFolder());
+    std::error_code noFolder;
+    if (!std::filesystem::is_directory(assets, noFolder)) {
+        EndStartUp("ERROR: no asset folder at " + assets +
+                   ": the game reads its shaders, models, images and font from there (rebuild, or copy it beside "
+                   "the executable)");
     }
 
     renderer.SetWindowTitle(banner);

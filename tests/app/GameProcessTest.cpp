@@ -194,6 +194,27 @@ TEST_F(GameProcess, WindowSizesOutOfRangeKeepTheDefault)
     }
 }
 
+// Without its asset folder the game ends its start-up with one message that
+// names the folder, not one for every shader, model and image it misses.
+TEST_F(GameProcess, AMissingAssetFolderIsNamedOnceAndEndsTheStartUp)
+{
+    std::filesystem::remove_all(folder / "assets");
+    // Without assets beside it the game counts as installed: its files go to HOME.
+    const char* home = std::getenv("HOME");
+    const std::string kept = home != nullptr ? home : "";
+    setenv("HOME", folder.c_str(), 1);
+    const int exitCode = Run(false);
+    if (home != nullptr) {
+        setenv("HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    EXPECT_EQ(exitCode, 1);
+    const std::string out = ReadFile(folder / "stdout.txt");
+    EXPECT_EQ(Occurrences(out, "ERROR"), 1) << out;
+    EXPECT_NE(out.find("ERROR: no asset folder at " + (folder / "assets").string() + ": "), std::string::npos) << out;
+}
+
 // A window asked larger than the screen (1600x1000 under the tests' Xvfb)
 // opens at the screen's size, says so once, and that size is what is saved:
 // the next start is not as slow.
