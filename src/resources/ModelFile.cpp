@@ -80,7 +80,7 @@ ModelFile::~ModelFile() = default;
 ModelFile::ModelFile(ModelFile&&) noexcept = default;
 ModelFile& ModelFile::operator=(ModelFile&&) noexcept = default;
 
-ModelFile ReadModelFile(const std::string& path)
+ModelFile ReadModelFile(const std::string& path, std::size_t mostTriangles)
 {
     ModelFile file;
     file.importer = std::make_unique<Assimp::Importer>();
@@ -91,6 +91,15 @@ ModelFile ReadModelFile(const std::string& path)
         // The importer's own text does not always name the file ("OBJ-file is too small.").
         const std::string why = files->refused.empty() ? file.importer->GetErrorString() : files->refused;
         file.error = why + " (" + path + ")";
+        return file;
+    }
+    std::size_t faces = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        faces += scene->mMeshes[m]->mNumFaces;
+    }
+    if (faces > mostTriangles) {
+        file.error = "a model of " + std::to_string(faces) + " faces, more than the game takes (" +
+                     std::to_string(mostTriangles) + " at most) (" + path + ")";
         return file;
     }
     file.scene = scene;

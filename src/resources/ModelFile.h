@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,16 @@ struct ModelFile {
     std::string error;
 };
 
+// The most triangles a model may have: thirty times the largest the game ships.
+// Beyond it a model would cost the start-up minutes (welding, its shadow
+// stand-in, its upload), so it is refused.
+inline constexpr std::size_t mostModelTriangles = 1000000;
+
 // Reads the model file at path (a full path). Only regular files within a
-// limit are read, the material library included. Touches no GL and no shared
-// state, so it may run on any thread.
-ModelFile ReadModelFile(const std::string& path);
+// limit are read, the material library included, and only models of at most
+// mostTriangles faces are taken (a larger one is refused, error saying so).
+// Touches no GL and no shared state, so it may run on any thread.
+ModelFile ReadModelFile(const std::string& path, std::size_t mostTriangles = mostModelTriangles);
 
 // The smallest and largest vertex coordinates of the meshes the scene's nodes
 // draw (node transforms are not applied, as the model draws them); any is false

@@ -56,7 +56,7 @@ CasterGeometry WeldPositions(const CasterGeometry& surface)
     return Compacted(positions, shared);
 }
 
-CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance)
+CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance, std::size_t mostTriangles)
 {
     // Vertices split only by their normals or texture coordinates become one,
     // so the simplifier sees a connected surface instead of patches with seams;
@@ -64,6 +64,9 @@ CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance
     const CasterGeometry welded = WeldPositions(surface);
     if (welded.indices.empty()) {
         return {};
+    }
+    if (welded.TriangleCount() > mostTriangles) {
+        return welded;
     }
 
     // The simplifier's error is relative to the surface's extent.

@@ -33,8 +33,12 @@ CasterGeometry WeldPositions(const CasterGeometry& surface);
 // positions' own units) from the result; between the vertices it keeps, a flat
 // triangle may sag a few times that into a curved surface. The vertices kept
 // are the surface's own, so the result stays within its bounds. Triangles with
-// an index out of range are left out.
-CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance);
+// an index out of range are left out. A surface of more than mostTriangles is
+// only welded: the simplifier's time grows faster than the surface, and a
+// model that large must not hold up the start-up.
+inline constexpr std::size_t mostSimplifiedTriangles = 250000;
+CasterGeometry SimplifyForShadows(const CasterGeometry& surface, float tolerance,
+                                  std::size_t mostTriangles = mostSimplifiedTriangles);
 
 // True when every edge of the triangles is shared by exactly two of them, run
 // once each way: a closed surface wound one way round, whose nearest point

@@ -91,6 +91,22 @@ const std::vector<BrokenAsset> brokenAssets{
      "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\np 4\nl 1 2\nf 1 2 3\n",
      {"ERROR: 2 faces of a model are points or lines and are left out: @/models/container/container.obj\n"},
      0},
+    // Two million faces (one triangle again and again, 16 MB): refused as it is
+    // read, in seconds, where its welding and shadow stand-in held the start for minutes.
+    {"ModelOfTwoMillionFaces",
+     "models/container/container.obj",
+     Breakage::Write,
+     [] {
+         std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+         obj.reserve(obj.size() + 2000000 * 8);
+         for (int i = 0; i < 2000000; ++i) {
+             obj += "f 1 2 3\n";
+         }
+         return obj;
+     }(),
+     {"ERROR unable to load model through assimp: a model of 2000000 faces, more than the game takes (1000000 at "
+      "most) (@/models/container/container.obj)\n"},
+     0},
     // Two materials naming two missing images, one of them twice: each is tried once.
     {"MtlNamesMissingTextures",
      "models/debuglight/debuglight.mtl",

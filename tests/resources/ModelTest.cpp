@@ -1,4 +1,5 @@
 #include "resources/Model.h"
+#include "resources/ModelFile.h"
 #include "resources/ModelRegistry.h"
 
 #include "support/TestSupport.h"
@@ -223,6 +224,19 @@ TEST_F(ModelImport, PointsAndLinesAreLeftOutAndTheTrianglesLoad)
     }
     EXPECT_EQ(triangleCorners, 3u);
     model.Draw(0, 0);
+}
+
+// A model of more faces than the game takes is refused as it is read, with the
+// count, the limit and the file named: the same for the window's model and the
+// world's box, which read the file alike.
+TEST_F(ModelImport, AModelOfTooManyFacesIsRefusedAsItIsRead)
+{
+    WriteFile(folder / "three.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 4 3\nf 1 2 4\n");
+    const std::string path = (folder / "three.obj").string();
+    EXPECT_NE(oru::quor::Resources::ReadModelFile(path, 3).scene, nullptr);
+    const oru::quor::Resources::ModelFile refused = oru::quor::Resources::ReadModelFile(path, 2);
+    EXPECT_EQ(refused.scene, nullptr);
+    EXPECT_EQ(refused.error, "a model of 3 faces, more than the game takes (2 at most) (" + path + ")");
 }
 
 TEST_F(ModelImport, RegistryIssuesIdsInOrderAndLoadsEachPathOnce)

@@ -162,6 +162,20 @@ TEST(ShadowCaster, FlatAndSharpSurfacesSimplifyAsFarAsTheirShapeAllows)
     EXPECT_EQ(SimplifyForShadows(coarse, 0.001f).TriangleCount(), coarse.TriangleCount());
 }
 
+// Beyond the limit the surface is only welded, never simplified: the work a
+// model's stand-in costs stays in proportion to the model.
+TEST(ShadowCaster, ASurfaceBeyondTheLimitIsOnlyWelded)
+{
+    const CasterGeometry grid = Grid(16);
+    const CasterGeometry welded = WeldPositions(grid);
+    const CasterGeometry within = SimplifyForShadows(grid, 0.001f, grid.TriangleCount());
+    const CasterGeometry beyond = SimplifyForShadows(grid, 0.001f, grid.TriangleCount() - 1);
+    EXPECT_LE(within.TriangleCount(), 4u);
+    EXPECT_EQ(beyond.TriangleCount(), grid.TriangleCount());
+    EXPECT_EQ(beyond.indices, welded.indices);
+    EXPECT_EQ(beyond.positions, welded.positions);
+}
+
 TEST(ShadowCaster, BrokenOrEmptyInputGivesOnlyTheValidTriangles)
 {
     struct Case {
