@@ -3,6 +3,8 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -137,29 +139,8 @@ constexpr std::pair<std::string_view, int> keyNames[] = {
 constexpr std::string_view altPrefix = "ALT+";
 constexpr std::string_view mousePrefix = "MOUSE";
 
-// The key and whether Alt is part of it, of a binding's key name.
-struct BoundKey {
-    int key = GLFW_KEY_UNKNOWN;
-    bool alt = false;
-};
-
-std::optional<BoundKey> KeyOfBinding(std::string_view name)
-{
-    BoundKey bound;
-    if (name.starts_with(altPrefix)) {
-        bound.alt = true;
-        name.remove_prefix(altPrefix.size());
-    }
-    const std::optional<int> key = KeyCodeOfName(name);
-    if (!key) {
-        return std::nullopt;
-    }
-    bound.key = *key;
-    return bound;
-}
-
 // MOUSE1 to MOUSE5 as GLFW's button numbers 0 to 4.
-std::optional<int> ButtonOfBinding(std::string_view name)
+std::optional<int> ButtonOfName(std::string_view name)
 {
     if (!name.starts_with(mousePrefix) || name.size() != mousePrefix.size() + 1) {
         return std::nullopt;
@@ -169,6 +150,45 @@ std::optional<int> ButtonOfBinding(std::string_view name)
         return std::nullopt;
     }
     return GLFW_MOUSE_BUTTON_1 + (digit - '1');
+}
+
+// A binding's key or button as GLFW's code, with whether Alt is part of it.
+struct BoundInput {
+    World::Action action = World::Action::MoveForward;
+    int key = GLFW_KEY_UNKNOWN;
+    int button = -1;
+    bool alt = false;
+};
+
+BoundInput Resolve(const World::ActionBinding& binding)
+{
+    BoundInput bound{binding.action};
+    std::string_view name = binding.defaultKeys;
+    if (const std::optional<int> button = ButtonOfName(name)) {
+        bound.button = *button;
+        return bound;
+    }
+    if (name.starts_with(altPrefix)) {
+        bound.alt = true;
+        name.remove_prefix(altPrefix.size());
+    }
+    bound.key = KeyCodeOfName(name).value_or(GLFW_KEY_UNKNOWN);
+    return bound;
+}
+
+// The table's names read once: movement is asked for every frame. Nothing to
+// destroy, so a key that comes in while the process ends still finds it.
+const std::array<BoundInput, World::actionCount>& BoundInputs()
+{
+    static const std::array<BoundInput, World::actionCount> inputs = [] {
+        std::array<BoundInput, World::actionCount> resolved{};
+        const std::span<const World::ActionBinding> bindings = World::DefaultBindings();
+        for (std::size_t i = 0; i < resolved.size() && i < bindings.size(); ++i) {
+            resolved[i] = Resolve(bindings[i]);
+        }
+        return resolved;
+    }();
+    return inputs;
 }
 
 } // namespace
@@ -186,10 +206,9 @@ std::optional<int> KeyCodeOfName(std::string_view name)
 std::optional<World::Action> ActionOfKey(int key, int mods)
 {
     const bool alt = (mods & GLFW_MOD_ALT) != 0;
-    for (const World::ActionBinding& binding : World::DefaultBindings()) {
-        const std::optional<BoundKey> bound = KeyOfBinding(binding.defaultKeys);
-        if (bound && bound->key == key && (!bound->alt || alt)) {
-            return binding.action;
+    for (const BoundInput& bound : BoundInputs()) {
+        if (bound.key != GLFW_KEY_UNKNOWN && bound.key == key && (!bound.alt || alt)) {
+            return bound.action;
         }
     }
     return std::nullopt;
@@ -197,9 +216,9 @@ std::optional<World::Action> ActionOfKey(int key, int mods)
 
 std::optional<World::Action> ActionOfButton(int button)
 {
-    for (const World::ActionBinding& binding : World::DefaultBindings()) {
-        if (ButtonOfBinding(binding.defaultKeys) == button) {
-            return binding.action;
+    for (const BoundInput& bound : BoundInputs()) {
+        if (bound.button >= 0 && bound.button == button) {
+            return bound.action;
         }
     }
     return std::nullopt;
@@ -210,12 +229,16 @@ bool ActionHeld(GLFWwindow* window, World::Action action)
     if (window == nullptr) {
         return false;
     }
-    const std::string_view name = World::BindingOf(action).defaultKeys;
-    if (const std::optional<int> button = ButtonOfBinding(name)) {
-        return glfwGetMouseButton(window, *button) == GLFW_PRESS;
+    for (const BoundInput& bound : BoundInputs()) {
+        if (bound.action != action) {
+            continue;
+        }
+        if (bound.button >= 0) {
+            return glfwGetMouseButton(window, bound.button) == GLFW_PRESS;
+        }
+        return bound.key != GLFW_KEY_UNKNOWN && glfwGetKey(window, bound.key) == GLFW_PRESS;
     }
-    const std::optional<BoundKey> bound = KeyOfBinding(name);
-    return bound && glfwGetKey(window, bound->key) == GLFW_PRESS;
+    return false;
 }
 
 } // namespace oru::quor::App

@@ -28,7 +28,6 @@ class ReplayWatch {
     void TogglePause();
     // Steps the world to the time the playback has reached.
     void Drive(World::GameWorld& world);
-    bool Over() const { return playback.AtEnd(); }
 
   private:
     double PlayedSeconds() const;

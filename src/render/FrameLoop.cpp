@@ -5,7 +5,6 @@
 #include "collision/Movement.h"
 #include "config/Settings.h"
 #include "hud/Menu.h"
-#include "level/Scene.h"
 #include "world/Camera.h"
 #include "tools/Log.h"
 
@@ -176,14 +175,14 @@ PictureSize OpenGLRenderer::ScenePicture(const PictureSize& windowPicture)
 
 void OpenGLRenderer::StepWorld(FrameState& frame)
 {
-    // F7 flips the run's switch; the world takes it as the player's act, between
-    // frames, so a replay of the game flies where this one flew.
-    if (!frameDriver && frame.freeFly != world.FreeFly()) {
-        world.Apply({World::WorldEvent::Kind::FreeFly, {}});
-    }
     if (frameDriver) {
         frameDriver(world);
     } else {
+        // F7 flips the run's switch; the world takes it as the player's act,
+        // between frames, so a replay of the game flies where this one flew.
+        if (frame.freeFly != world.FreeFly()) {
+            world.Apply({World::WorldEvent::Kind::FreeFly, {}});
+        }
         World::FrameInput input;
         input.time = timeSource ? timeSource() : glfwGetTime();
         if (actionHeld) {

@@ -90,11 +90,6 @@ bool GameWindow::ShouldClose() const
     return glfwWindowShouldClose(handle) != 0;
 }
 
-bool GameWindow::KeyHeld(int key) const
-{
-    return glfwGetKey(handle, key) == GLFW_PRESS;
-}
-
 void GameWindow::SwapAndPoll()
 {
     glfwSwapBuffers(handle);

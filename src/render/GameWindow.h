@@ -33,7 +33,6 @@ class GameWindow {
     void Open(const std::string& title, void* userPointer);
     void SetTitle(const std::string& title);
     bool ShouldClose() const;
-    bool KeyHeld(int key) const;
     // Shows the frame and takes the input that came in meanwhile; the input
     // callbacks run in here.
     void SwapAndPoll();

@@ -6,7 +6,7 @@ namespace oru::quor::World {
 
 namespace {
 
-constexpr std::array<ActionBinding, 19> bindings{{
+constexpr std::array<ActionBinding, actionCount> bindings{{
     {Action::MoveForward, "W", "W", "walk forward (walls stop you, doors are gaps)"},
     {Action::MoveBack, "S", "S", "walk back"},
     {Action::MoveLeft, "A", "A", "step left"},

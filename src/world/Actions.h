@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -41,6 +42,8 @@ struct ActionBinding {
     std::string_view shownKeys;
     std::string_view description;
 };
+
+inline constexpr std::size_t actionCount = 19;
 
 // Every action once, in the order the controls page lists them.
 std::span<const ActionBinding> DefaultBindings();

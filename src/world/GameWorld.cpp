@@ -168,7 +168,6 @@ void GameWorld::BuildCollision(const Collision::TargetBoxShapeSource& shapeOf)
     replay.header.freeFly = freeFly;
     replayName.clear();
     replayWritten = false;
-    frameCount = 0;
 }
 
 std::uint32_t GameWorld::BuildLevel(const LevelRequest& request)
@@ -240,7 +239,6 @@ void GameWorld::Step(const FrameInput& input)
         MovePlayer(input.held);
     }
     MoveTargets();
-    ++frameCount;
 
     record.stateHash = StateHash();
     Record(record);
@@ -253,40 +251,37 @@ void GameWorld::Step(const FrameInput& input)
 
 void GameWorld::Apply(const WorldEvent& event)
 {
-    ReplayRecord record;
     switch (event.kind) {
     case WorldEvent::Kind::Look:
         if (!camera) {
             return;
         }
         camera->ApplyTurn(event.turn);
-        record.kind = ReplayRecord::Kind::Look;
-        record.yaw = event.turn.yaw;
-        record.pitch = event.turn.pitch;
         break;
     case WorldEvent::Kind::Fire:
         if (!camera || !collisionManager || !collisionManager->world) {
             return;
         }
-        record.kind = ReplayRecord::Kind::Fire;
         game.Shoot(camera->position, collisionManager->Shoot(camera->position, camera->front));
         break;
     case WorldEvent::Kind::Pause:
-        record.kind = ReplayRecord::Kind::Pause;
         game.SetPaused(true);
         break;
     case WorldEvent::Kind::Resume:
-        record.kind = ReplayRecord::Kind::Resume;
         game.SetPaused(false);
         break;
     case WorldEvent::Kind::FreeFly:
-        record.kind = ReplayRecord::Kind::FreeFly;
         freeFly = !freeFly;
         break;
     case WorldEvent::Kind::ResetCounters:
-        record.kind = ReplayRecord::Kind::ResetCounters;
         game.ResetCounters();
         break;
+    }
+    ReplayRecord record;
+    record.kind = static_cast<ReplayRecord::Kind>(event.kind);
+    if (event.kind == WorldEvent::Kind::Look) {
+        record.yaw = event.turn.yaw;
+        record.pitch = event.turn.pitch;
     }
     Record(record);
 }

@@ -27,7 +27,6 @@ struct LevelRequest {
     std::uint32_t ordinaryRooms = 10;
     std::optional<std::uint32_t> seed;
     bool printSeed = true;
-    bool colourCodedRooms = false;
 };
 
 // One frame's input: its time stamp (seconds, the clock the frame loop runs
@@ -39,8 +38,17 @@ struct FrameInput {
 
 // Something the player did between two frames, already turned into what it
 // means for the world.
+// Its kinds are the replay's record tags, so an event is recorded and played
+// back as itself.
 struct WorldEvent {
-    enum class Kind : std::uint8_t { Look, Fire, Pause, Resume, FreeFly, ResetCounters };
+    enum class Kind : std::uint8_t {
+        Look = static_cast<std::uint8_t>(ReplayRecord::Kind::Look),
+        Fire = static_cast<std::uint8_t>(ReplayRecord::Kind::Fire),
+        Pause = static_cast<std::uint8_t>(ReplayRecord::Kind::Pause),
+        Resume = static_cast<std::uint8_t>(ReplayRecord::Kind::Resume),
+        FreeFly = static_cast<std::uint8_t>(ReplayRecord::Kind::FreeFly),
+        ResetCounters = static_cast<std::uint8_t>(ReplayRecord::Kind::ResetCounters),
+    };
     Kind kind = Kind::Fire;
     Camera::Turn turn; // for Look
 };
@@ -107,8 +115,6 @@ class GameWorld : private Game::GameListener {
     float DeltaTime() const { return deltaTime; }
     // The game's clock at the last frame (paused time taken out), as a float.
     float GameTime() const { return gameTime; }
-    // Frames stepped since the level was built.
-    std::uint64_t FrameCount() const { return frameCount; }
     // A hash of what a frame leaves: where the player stands and looks, the
     // counts and whether the game started and finished.
     std::uint32_t StateHash() const;
@@ -155,7 +161,6 @@ class GameWorld : private Game::GameListener {
     float gameTime = 0.0f;
     // The frame's time stamp in full: the game's clock reads it.
     double now = 0.0;
-    std::uint64_t frameCount = 0;
 
     std::uint32_t seed = 0;
     std::uint32_t ordinaryRooms = 0;

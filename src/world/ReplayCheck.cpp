@@ -63,39 +63,20 @@ double ReplayPlayback::FirstFrameTime() const
 
 bool ReplayPlayback::StepFrame(GameWorld& world)
 {
-    using Kind = ReplayRecord::Kind;
     while (next < replay.records.size()) {
         const ReplayRecord& record = replay.records[next++];
-        switch (record.kind) {
-        case Kind::Frame:
-            world.Step(
-                {record.time,
-                 {(record.held & 1) != 0, (record.held & 2) != 0, (record.held & 4) != 0, (record.held & 8) != 0}});
-            ++framesPlayed;
-            if (firstDifference == 0 && world.StateHash() != record.stateHash) {
-                firstDifference = framesPlayed;
-                firstDifferenceTime = record.time;
-            }
-            return true;
-        case Kind::Look:
-            world.Apply({WorldEvent::Kind::Look, {record.yaw, record.pitch}});
-            break;
-        case Kind::Fire:
-            world.Apply({WorldEvent::Kind::Fire, {}});
-            break;
-        case Kind::Pause:
-            world.Apply({WorldEvent::Kind::Pause, {}});
-            break;
-        case Kind::Resume:
-            world.Apply({WorldEvent::Kind::Resume, {}});
-            break;
-        case Kind::FreeFly:
-            world.Apply({WorldEvent::Kind::FreeFly, {}});
-            break;
-        case Kind::ResetCounters:
-            world.Apply({WorldEvent::Kind::ResetCounters, {}});
-            break;
+        if (record.kind != ReplayRecord::Kind::Frame) {
+            world.Apply({static_cast<WorldEvent::Kind>(record.kind), {record.yaw, record.pitch}});
+            continue;
         }
+        world.Step({record.time,
+                    {(record.held & 1) != 0, (record.held & 2) != 0, (record.held & 4) != 0, (record.held & 8) != 0}});
+        ++framesPlayed;
+        if (firstDifference == 0 && world.StateHash() != record.stateHash) {
+            firstDifference = framesPlayed;
+            firstDifferenceTime = record.time;
+        }
+        return true;
     }
     return false;
 }

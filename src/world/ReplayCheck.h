@@ -30,7 +30,6 @@ class ReplayPlayback {
     double NextFrameTime() const;
     double FirstFrameTime() const;
 
-    std::uint64_t FramesPlayed() const { return framesPlayed; }
     // The first frame (counted from 1) after which the world stood otherwise
     // than when it was recorded; 0 while none has.
     std::uint64_t FirstDifference() const { return firstDifference; }
